@@ -1,0 +1,21 @@
+# Shared compile settings for the project's own targets.
+add_library(korvane_options INTERFACE)
+target_compile_options(korvane_options INTERFACE -Wall -Wextra)
+target_include_directories(korvane_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(KORVANE_SANITIZE STREQUAL "ON")
+  set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+elseif(KORVANE_SANITIZE STREQUAL "thread")
+  set(_san -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(_san)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+# korvane_library(NAME SOURCES... [DEPS ...]): one library per folder.
+function(korvane_library name)
+  cmake_parse_arguments(KL "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${KL_SOURCES})
+  target_link_libraries(${name} PUBLIC korvane_options ${KL_DEPS})
+endfunction()

@@ -1,0 +1,60 @@
+#include "platform/engine/object.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace platform::engine {
+namespace {
+
+std::atomic<int> g_next_id{1};
+
+// Weak handles keyed by instance id (creation order); destroyed objects leave.
+struct Registry {
+  std::mutex lock;
+  std::map<int, std::weak_ptr<Object>> live;
+};
+Registry& Reg() {
+  static Registry* r = new Registry();
+  return *r;
+}
+
+}  // namespace
+
+Object::Object(std::string name) : name_(std::move(name)), instance_id_(g_next_id++) {}
+
+Object::~Object() {
+  auto& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.live.erase(instance_id_);
+}
+
+void Object::MarkDestroyed() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  {
+    auto& r = Reg();
+    std::lock_guard<std::mutex> g(r.lock);
+    r.live.erase(instance_id_);
+  }
+  OnDestroyed();
+}
+
+void detail::ObjectAccess::Track(const std::shared_ptr<Object>& obj) {
+  if (!obj || obj->destroyed()) return;
+  auto& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.live[obj->GetInstanceID()] = obj;
+}
+
+std::vector<std::shared_ptr<Object>> detail::ObjectAccess::Live() {
+  std::vector<std::shared_ptr<Object>> out;
+  auto& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  out.reserve(r.live.size());
+  for (auto& [id, w] : r.live)
+    if (auto p = w.lock()) out.push_back(std::move(p));
+  return out;
+}
+
+}  // namespace platform::engine
