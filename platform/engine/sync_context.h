@@ -1,0 +1,30 @@
+#pragma once
+// Work handed to the main thread from any thread. Posted work and engine
+// messages share one queue, run in posting order in the first phase of the
+// next frame; work posted while the queue drains waits for the frame after.
+#include <functional>
+#include <string>
+
+namespace platform::engine {
+
+class SynchronizationContext {
+ public:
+  static void Post(std::function<void()> work);
+  // Work waiting for the next drain.
+  static size_t pending();
+};
+
+class EngineMessages {
+ public:
+  // Delivered to the active scene object named `objectName` (hidden ones
+  // included), to its first behaviour with a handler for `method`. A missing
+  // object or handler is logged as a warning.
+  static void Send(std::string objectName, std::string method, std::string arg);
+};
+
+namespace detail {
+// Runs what was queued before the call, each item guarded (player only).
+void DrainMainQueue();
+}  // namespace detail
+
+}  // namespace platform::engine
