@@ -30,8 +30,7 @@ Object::~Object() {
 }
 
 void Object::MarkDestroyed() {
-  if (destroyed_) return;
-  destroyed_ = true;
+  if (destroyed_.exchange(true, std::memory_order_acq_rel)) return;
   {
     auto& r = Reg();
     std::lock_guard<std::mutex> g(r.lock);

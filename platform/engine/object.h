@@ -1,6 +1,7 @@
 #pragma once
 // Base of every engine object. Objects are owned by shared handles; destroying
 // one only marks it, so a holder never sees freed memory and "is null" holds.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +37,9 @@ class Object : public std::enable_shared_from_this<Object> {
   void set_name(std::string name) { name_ = std::move(name); }
   HideFlags hideFlags() const { return hide_flags_; }
   void set_hideFlags(HideFlags f) { hide_flags_ = f; }
-  bool destroyed() const { return destroyed_; }
+  // Safe to read from any thread (a worker may hold an object across its
+  // destruction).
+  bool destroyed() const { return destroyed_.load(std::memory_order_acquire); }
 
   // Marks the object destroyed and calls OnDestroyed once. Subclasses that
   // own other objects (a scene object its components) destroy them there.
@@ -54,7 +57,7 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string name_;
   int instance_id_;
   HideFlags hide_flags_ = HideFlags::None;
-  bool destroyed_ = false;
+  std::atomic<bool> destroyed_{false};
 };
 
 // Engine "is null": no object, or a destroyed one.

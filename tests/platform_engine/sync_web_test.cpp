@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "engine_fixture.h"
+#include "platform/engine/main_thread.h"
+#include "platform/engine/sync_context.h"
+#include "platform/engine/time.h"
+#include "platform/engine/web_request.h"
+
+using namespace engine_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+using MainQueue = EngineTest;
+
+TEST_F(MainQueue, WorkPostedFromWorkersRunsOnMainThreadNextFrame) {
+  std::vector<std::string> ran;
+  bool on_main = true;
+  std::thread([&] {
+    SynchronizationContext::Post([&] {
+      on_main = on_main && MainThread::IsCurrent();
+      ran.push_back("first");
+      // Posted during the drain: waits for the next frame.
+      SynchronizationContext::Post([&] { ran.push_back("later"); });
+      throw std::runtime_error("posted work failed");
+    });
+    SynchronizationContext::Post([&] { ran.push_back("second"); });
+  }).join();
+  EXPECT_TRUE(ran.empty());
+  LogCapture cap;
+  player.Step();
+  EXPECT_THAT(ran, ElementsAre("first", "second"));
+  EXPECT_TRUE(on_main);
+  EXPECT_EQ(cap.Count("posted work failed"), 1u);
+  player.Step();
+  EXPECT_THAT(ran, ElementsAre("first", "second", "later"));
+}
+
+TEST_F(MainQueue, EngineMessagesReachFirstHandlerOfActiveObject) {
+  auto go = GameObject::Create("Receiver");
+  go->set_hideFlags(HideFlags::HideAndDontSave);
+  struct Plain : Behaviour {};
+  go->AddComponent<Plain>();
+  auto a = go->AddComponent<Plain>();
+  auto b = go->AddComponent<Plain>();
+  std::vector<std::string> got;
+  a->RegisterMessage("OnEvent", [&](const std::string& s) { got.push_back("a " + s); });
+  b->RegisterMessage("OnEvent", [&](const std::string& s) { got.push_back("b " + s); });
+  LogCapture cap;
+  std::thread([] {
+    EngineMessages::Send("Receiver", "OnEvent", "{\"x\":1}");
+    EngineMessages::Send("Receiver", "Missing", "");
+    EngineMessages::Send("Nobody", "OnEvent", "");
+  }).join();
+  player.Step();
+  EXPECT_THAT(got, ElementsAre("a {\"x\":1}"));
+  EXPECT_EQ(cap.Texts(LogLevel::Warning).size(), 2u);
+}
+
+class WebRequests : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("engine_web_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "a b");
+    std::ofstream(dir / "a b" / "index.txt", std::ios::binary) << "1.0.0\n2";
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(WebRequests, FileUrlAndPlainPathCompleteInTheNextFrame) {
+  std::string path = (dir / "a b" / "index.txt").string();
+  std::vector<std::pair<int, WebResult>> got;
+  auto record = [&](const WebResult& r) { got.emplace_back(Time::frameCount(), r); };
+  player.Step();
+  WebRequest::Get("file://" + std::string(path).replace(path.find("a b"), 3, "a%20b"), record);
+  WebRequest::Get(path, record);
+  WebRequest::Get((dir / "missing.txt").string(), record);
+  // Even a worker that is done already waits for the next frame.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(got.empty());
+  player.Step();
+  ASSERT_EQ(got.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(got[i].first, 2);
+    EXPECT_TRUE(got[i].second.ok);
+    EXPECT_EQ(got[i].second.body, "1.0.0\n2");
+    EXPECT_EQ(got[i].second.status, 200);
+  }
+  EXPECT_FALSE(got[2].second.ok);
+  EXPECT_THAT(got[2].second.error, ::testing::HasSubstr("missing.txt"));
+  EXPECT_EQ(WebRequest::pending(), 0);
+}
+
+TEST_F(WebRequests, ErrorInCompletionIsReportedAndLimitIsChecked) {
+  LogCapture cap;
+  WebRequest::Get((dir / "a b" / "index.txt").string(), [](const WebResult&) { throw std::runtime_error("handler"); });
+  player.Step();
+  EXPECT_EQ(cap.Count("handler"), 1u);
+
+  EXPECT_EQ(WebRequest::ConnectionLimit(), 2);
+  WebRequest::SetConnectionLimit(32);
+  EXPECT_EQ(WebRequest::ConnectionLimit(), 32);
+  EXPECT_THROW(WebRequest::SetConnectionLimit(0), std::out_of_range);
+  WebRequest::SetConnectionLimit(2);
+}
+
+}  // namespace
