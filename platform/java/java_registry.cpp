@@ -1,0 +1,157 @@
+#include "platform/java/java_registry.h"
+
+#include "platform/java/interop_internal.h"
+
+namespace platform::java {
+namespace {
+
+struct RegistryState {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<JavaClassImpl>> classes;
+  std::map<std::string, int> open_handles;
+};
+
+RegistryState& State() {
+  static RegistryState* s = new RegistryState();  // outlives static handles
+  return *s;
+}
+
+template <class M>
+std::shared_ptr<typename M::mapped_type::element_type> Lookup(std::mutex& lock, const M& map,
+                                                               const std::string& key) {
+  std::lock_guard<std::mutex> g(lock);
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+JavaInstance::JavaInstance(std::string className) : class_name_(std::move(className)) {}
+
+JavaInstance::~JavaInstance() = default;
+
+Value JavaInstance::Call(const std::string& method, const Args& args) {
+  auto fn = Lookup(lock_, methods_, method);
+  if (!fn)
+    throw JavaException("java.lang.NoSuchMethodError: no method " + class_name_ + "." + method +
+                        " taking " + std::to_string(args.size()) + " argument(s)");
+  return (*fn)(args);
+}
+
+JavaInstance& JavaInstance::Method(std::string name, MethodFn fn) {
+  std::lock_guard<std::mutex> g(lock_);
+  methods_[std::move(name)] = std::make_shared<MethodFn>(std::move(fn));
+  return *this;
+}
+
+JavaObject JavaInstance::Self() { return JavaObject::Wrap(shared_from_this()); }
+
+JavaClassImpl::~JavaClassImpl() = default;
+
+std::string JavaClassImpl::name() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return name_;
+}
+
+Value JavaClassImpl::CallStatic(const std::string& method, const Args& args) {
+  auto fn = Lookup(lock_, statics_, method);
+  if (!fn)
+    throw JavaException("java.lang.NoSuchMethodError: no static method " + name() + "." + method +
+                        " taking " + std::to_string(args.size()) + " argument(s)");
+  return (*fn)(args);
+}
+
+Value JavaClassImpl::GetStatic(const std::string& field) {
+  auto fn = Lookup(lock_, fields_, field);
+  if (!fn) throw JavaException("java.lang.NoSuchFieldError: no static field " + name() + "." + field);
+  return (*fn)();
+}
+
+std::shared_ptr<JavaInstance> JavaClassImpl::New() {
+  std::shared_ptr<Factory> f;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    f = factory_;
+  }
+  if (!f) throw JavaException("java.lang.NoSuchMethodError: no constructor " + name() + ".<init>()");
+  return (*f)();
+}
+
+JavaClassImpl& JavaClassImpl::Static(std::string method, MethodFn fn) {
+  std::lock_guard<std::mutex> g(lock_);
+  statics_[std::move(method)] = std::make_shared<MethodFn>(std::move(fn));
+  return *this;
+}
+
+JavaClassImpl& JavaClassImpl::Field(std::string field, FieldGetter fn) {
+  std::lock_guard<std::mutex> g(lock_);
+  fields_[std::move(field)] = std::make_shared<FieldGetter>(std::move(fn));
+  return *this;
+}
+
+JavaClassImpl& JavaClassImpl::Constructor(Factory fn) {
+  std::lock_guard<std::mutex> g(lock_);
+  factory_ = std::make_shared<Factory>(std::move(fn));
+  return *this;
+}
+
+void JavaRegistry::Register(std::string className, std::shared_ptr<JavaClassImpl> impl) {
+  if (!impl) return Unregister(className);
+  {
+    std::lock_guard<std::mutex> g(impl->lock_);
+    if (impl->name_.empty()) impl->name_ = className;
+  }
+  auto& s = State();
+  std::shared_ptr<JavaClassImpl> old;
+  std::lock_guard<std::mutex> g(s.lock);
+  old = std::exchange(s.classes[std::move(className)], std::move(impl));
+  // `old` is declared before the guard, so it goes after the lock is released.
+}
+
+void JavaRegistry::Unregister(const std::string& className) {
+  auto& s = State();
+  std::shared_ptr<JavaClassImpl> old;
+  std::lock_guard<std::mutex> g(s.lock);
+  auto it = s.classes.find(className);
+  if (it == s.classes.end()) return;
+  old = std::move(it->second);
+  s.classes.erase(it);
+}
+
+void JavaRegistry::Clear() {
+  auto& s = State();
+  std::map<std::string, std::shared_ptr<JavaClassImpl>> old;
+  std::lock_guard<std::mutex> g(s.lock);
+  old.swap(s.classes);
+}
+
+std::shared_ptr<JavaClassImpl> JavaRegistry::Find(const std::string& className) {
+  auto& s = State();
+  return Lookup(s.lock, s.classes, className);
+}
+
+int JavaRegistry::OpenHandles(const std::string& className) {
+  auto& s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  auto it = s.open_handles.find(className);
+  return it == s.open_handles.end() ? 0 : it->second;
+}
+
+void ExpectArgCount(const Args& args, size_t count, const std::string& where) {
+  if (args.size() != count)
+    throw JavaException("java.lang.NoSuchMethodError: " + where + " takes " + std::to_string(count) +
+                        " argument(s), not " + std::to_string(args.size()));
+}
+
+namespace internal {
+
+void CountHandle(const std::string& className, int delta) {
+  auto& s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  int& n = s.open_handles[className];
+  n += delta;
+  if (n == 0) s.open_handles.erase(className);
+}
+
+}  // namespace internal
+}  // namespace platform::java
