@@ -1,0 +1,13 @@
+#include "host/android_side.h"
+
+#include "platform/java/android_log.h"
+#include "platform/java/json_object.h"
+
+namespace host {
+
+void RegisterSimulatedAndroid(const GameDirLayout& /*layout*/) {
+  platform::java::RegisterAndroidLog();
+  platform::java::RegisterJsonObject();
+}
+
+}  // namespace host

@@ -1,0 +1,118 @@
+#include "host/host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "host/android_side.h"
+#include "host/first_scene.h"
+#include "host/game_dir.h"
+#include "host/startup_hooks.h"
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player.h"
+#include "platform/engine/time.h"
+#include "platform/java/interop.h"
+
+namespace host {
+namespace {
+
+namespace eng = platform::engine;
+
+void Refuse(const std::string& reason) { std::fprintf(stderr, "korvane: %s\n", reason.c_str()); }
+
+std::string_view NetworkName(NetworkReachability n) {
+  switch (n) {
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "wifi";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
+    case NetworkReachability::NotReachable: return "none";
+  }
+  return "none";
+}
+
+// Steps frames until the limit or a quit request; the number of frames run.
+int64_t RunFrames(eng::Player& player, const Options& o) {
+  const int64_t limit = o.frames ? *o.frames : o.seconds ? std::numeric_limits<int64_t>::max() : kDefaultFrames;
+  const auto wallStart = std::chrono::steady_clock::now();
+  int64_t n = 0;
+  while (n < limit && !eng::Application::quitRequested()) {
+    // Frame lengths add up with rounding; a hair of slack keeps 30 frames at
+    // 30 fps equal to one second.
+    if (o.seconds && eng::Time::realtimeSinceStartupAsDouble() >= *o.seconds - 1e-9) break;
+    player.Step();
+    ++n;
+    if (o.realtime && o.fps > 0)
+      std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(double(n) / o.fps));
+  }
+  return n;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+  auto laid = LayOutGameDir(o.gameDir);
+  if (auto* reason = std::get_if<std::string>(&laid)) {
+    Refuse(*reason);
+    return kExitUsage;
+  }
+  const GameDirLayout& layout = std::get<GameDirLayout>(laid);
+  if (!o.logFile.empty() && !eng::Log::OpenFile(o.logFile)) {
+    Refuse("cannot write the log file '" + o.logFile + "'");
+    return kExitUsage;
+  }
+  eng::Log::SetStderr(true);
+
+  eng::AppSettings settings;
+  settings.platform = o.platform;
+  settings.language = o.language;
+  settings.reachability = o.network;
+  settings.dataPath = layout.data;
+  settings.streamingAssetsPath = layout.streamingAssets;
+  settings.persistentDataPath = layout.persistent;
+  eng::Application::Configure(settings);
+  platform::java::Interop::FollowPlatform();
+  if (o.platform == RuntimePlatform::Android) RegisterSimulatedAndroid(layout);
+
+  int64_t frames = 0;
+  {
+    eng::Player player(eng::PlayerSettings{o.fps, o.realtime, o.timeScale});
+    eng::Log::Info(fmt::format("[Host] start {} on {} ({} fps{}, time scale {}, {}, network {})", layout.root,
+                               PlatformName(o.platform), o.fps, o.realtime ? ", realtime" : "", o.timeScale,
+                               eng::SystemLanguageName(o.language), NetworkName(o.network)));
+    RunBeforeFirstSceneHooks();
+    BuildFirstScene();
+    frames = RunFrames(player, o);
+    player.Quit();
+    player.DestroyScene();
+    eng::Log::Info(fmt::format("[Host] stop after {} frames, {:.2f} s", frames,
+                               eng::Time::realtimeSinceStartupAsDouble()));
+  }
+  eng::Log::CloseFile();
+  return kExitOk;
+}
+
+int Main(int argc, const char* const* argv) {
+  auto parsed = ParseArgs(argc, argv);
+  if (auto* err = std::get_if<UsageError>(&parsed)) {
+    Refuse(err->message);
+    std::fprintf(stderr, "%.*s\n", int(UsageLine().size()), UsageLine().data());
+    return kExitUsage;
+  }
+  const Options& o = std::get<Options>(parsed);
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return kExitOk;
+  }
+  try {
+    return Run(o);
+  } catch (const std::exception& e) {
+    Refuse(std::string("stopped by an error: ") + e.what());
+    return kExitFailure;
+  }
+}
+
+}  // namespace host

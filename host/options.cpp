@@ -1,0 +1,223 @@
+#include "host/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace host {
+namespace {
+
+constexpr std::pair<std::string_view, RuntimePlatform> kPlatforms[] = {
+    {"android", RuntimePlatform::Android},
+    {"ios", RuntimePlatform::IPhonePlayer},
+    {"linux-player", RuntimePlatform::LinuxPlayer},
+    {"linux-editor", RuntimePlatform::LinuxEditor},
+    {"windows-player", RuntimePlatform::WindowsPlayer},
+    {"windows-editor", RuntimePlatform::WindowsEditor},
+    {"mac-player", RuntimePlatform::OSXPlayer},
+    {"mac-editor", RuntimePlatform::OSXEditor},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<int64_t> ParseCount(std::string_view s) {
+  int64_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<double> ParseAmount(std::string_view s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+  return v;
+}
+
+// One option of `run`. A handler returns an error text, or nothing.
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  std::function<std::optional<std::string>(Options&, std::string_view)> apply;
+};
+
+std::optional<std::string> Bad(std::string_view option, std::string_view value, std::string_view want) {
+  return "invalid value '" + std::string(value) + "' for " + std::string(option) + " (" + std::string(want) + ")";
+}
+
+// New options go here.
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--platform", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto p = ParsePlatform(v);
+         if (!p)
+           return Bad("--platform", v,
+                      "android, ios, linux-player, linux-editor, windows-player, windows-editor, "
+                      "mac-player or mac-editor");
+         o.platform = *p;
+         return std::nullopt;
+       }},
+      {"--language", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto l = ParseLanguage(v);
+         if (!l) return Bad("--language", v, "a system language name such as English or ChineseSimplified");
+         o.language = *l;
+         return std::nullopt;
+       }},
+      {"--network", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto n = ParseNetwork(v);
+         if (!n) return Bad("--network", v, "wifi, carrier or none");
+         o.network = *n;
+         return std::nullopt;
+       }},
+      {"--frames", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto n = ParseCount(v);
+         if (!n) return Bad("--frames", v, "a whole number of frames, 0 or more");
+         o.frames = *n;
+         return std::nullopt;
+       }},
+      {"--seconds", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto s = ParseAmount(v);
+         if (!s) return Bad("--seconds", v, "a number of seconds, 0 or more");
+         o.seconds = *s;
+         return std::nullopt;
+       }},
+      {"--fps", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto f = ParseAmount(v);
+         if (!f) return Bad("--fps", v, "frames per second, 0 or more");
+         o.fps = *f;
+         return std::nullopt;
+       }},
+      {"--time-scale", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto x = ParseAmount(v);
+         if (!x) return Bad("--time-scale", v, "a factor, 0 or more");
+         o.timeScale = float(*x);
+         return std::nullopt;
+       }},
+      {"--realtime", false,
+       [](Options& o, std::string_view) -> std::optional<std::string> {
+         o.realtime = true;
+         return std::nullopt;
+       }},
+      {"--log", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--log needs a file name");
+         o.logFile = std::string(v);
+         return std::nullopt;
+       }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+std::optional<RuntimePlatform> ParsePlatform(std::string_view name) {
+  for (auto& [n, p] : kPlatforms)
+    if (SameIgnoringCase(n, name)) return p;
+  return std::nullopt;
+}
+
+std::string_view PlatformName(RuntimePlatform p) {
+  for (auto& [n, v] : kPlatforms)
+    if (v == p) return n;
+  return "other";
+}
+
+std::optional<SystemLanguage> ParseLanguage(std::string_view name) {
+  return platform::engine::ParseSystemLanguage(name);
+}
+
+std::optional<NetworkReachability> ParseNetwork(std::string_view name) {
+  if (name == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
+  if (name == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+  if (name == "none") return NetworkReachability::NotReachable;
+  return std::nullopt;
+}
+
+std::string_view UsageLine() {
+  return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
+         "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] [--log FILE]";
+}
+
+std::string HelpText() {
+  return std::string(UsageLine()) +
+         "\n"
+         "Runs the game in GAME_DIR (StreamingAssets/, Data/, Persistent/) in the headless player.\n"
+         "  --platform NAME    android (default), ios, linux-player, linux-editor, windows-player,\n"
+         "                     windows-editor, mac-player, mac-editor\n"
+         "  --language NAME    system language by name, any case (default ChineseSimplified)\n"
+         "  --network KIND     wifi (default), carrier or none\n"
+         "  --frames N         run N frames (default 300)\n"
+         "  --seconds S        run until S seconds of real time have passed\n"
+         "  --fps F            frames per second of the simulated clock (default 30; 0: frames of length 0)\n"
+         "  --time-scale X     game time per real time (default 1)\n"
+         "  --realtime         follow the wall clock instead of the simulated one\n"
+         "  --log FILE         also write the engine log to FILE\n"
+         "The run ends at the limit or when the game quits; exit status 0, or 2 on bad arguments.\n";
+}
+
+std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv) {
+  Options o;
+  int i = 1;
+  if (i < argc && (std::string_view(argv[i]) == "-h" || std::string_view(argv[i]) == "--help")) {
+    o.help = true;
+    return o;
+  }
+  if (i >= argc) return UsageError{"missing command (run)"};
+  if (std::string_view(argv[i]) != "run") return UsageError{"unknown command '" + std::string(argv[i]) + "'"};
+  ++i;
+  bool haveDir = false;
+  for (; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      o.help = true;
+      return o;
+    }
+    if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+      if (arg.size() > 1 && arg[0] == '-') return UsageError{"unknown option '" + std::string(arg) + "'"};
+      if (haveDir) return UsageError{"unexpected argument '" + std::string(arg) + "'"};
+      o.gameDir = std::string(arg);
+      haveDir = true;
+      continue;
+    }
+    std::string_view name = arg, value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (auto& s : Specs())
+      if (s.name == name) spec = &s;
+    if (!spec) return UsageError{"unknown option '" + std::string(name) + "'"};
+    if (spec->takesValue && !inlineValue) {
+      if (i + 1 >= argc) return UsageError{std::string(name) + " needs a value"};
+      value = argv[++i];
+    } else if (!spec->takesValue && inlineValue) {
+      return UsageError{std::string(name) + " takes no value"};
+    }
+    if (auto err = spec->apply(o, value)) return UsageError{*err};
+  }
+  if (!haveDir || o.gameDir.empty()) return UsageError{"missing GAME_DIR"};
+  if (o.frames && o.seconds) return UsageError{"--frames and --seconds exclude each other"};
+  // A simulated clock at 0 fps never advances, so a time limit would never come.
+  if (o.seconds && o.fps == 0 && !o.realtime) return UsageError{"--seconds needs --fps above 0 or --realtime"};
+  return o;
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#pragma once
+// Command line of the headless player:
+//   korvane run GAME_DIR [--platform NAME] [--language NAME]
+//     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
+//     [--time-scale X] [--realtime] [--log FILE]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/engine/application.h"
+
+namespace host {
+
+using platform::engine::NetworkReachability;
+using platform::engine::RuntimePlatform;
+using platform::engine::SystemLanguage;
+
+// Frames run when neither --frames nor --seconds is given.
+inline constexpr int64_t kDefaultFrames = 300;
+
+struct Options {
+  bool help = false;  // -h / --help: print the usage and stop
+  std::string gameDir;
+  RuntimePlatform platform = RuntimePlatform::Android;
+  // The game's players are on Chinese-language devices.
+  SystemLanguage language = SystemLanguage::ChineseSimplified;
+  NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // At most one of the two limits; neither means kDefaultFrames frames.
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;  // real time since start (simulated unless --realtime)
+  double fps = 30;
+  float timeScale = 1;
+  bool realtime = false;
+  std::string logFile;
+};
+
+struct UsageError {
+  std::string message;  // one line, without the usage text
+};
+
+std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv);
+
+// "usage: korvane run GAME_DIR [...]", one line.
+std::string_view UsageLine();
+// The usage line and a short description of each option.
+std::string HelpText();
+
+// Names as the command line spells them; nullopt for an unknown name.
+std::optional<RuntimePlatform> ParsePlatform(std::string_view name);
+std::optional<SystemLanguage> ParseLanguage(std::string_view name);  // enum names, any case
+std::optional<NetworkReachability> ParseNetwork(std::string_view name);
+std::string_view PlatformName(RuntimePlatform p);
+
+}  // namespace host

@@ -1,0 +1,138 @@
+// Runs the real `korvane` binary and checks what a user sees: exit status,
+// stderr, the log file and the folders it makes.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/korvane-run-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    game_ = dir_ / "game";
+    fs::create_directories(game_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Korvane(std::vector<std::string> args) {
+    fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(o, 1);
+      dup2(e, 2);
+      std::vector<char*> argv{const_cast<char*>(KORVANE_BIN)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(KORVANE_BIN, argv.data());
+      _exit(127);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ReadFile(out), ReadFile(err)};
+  }
+
+  fs::path dir_, game_;
+};
+
+size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
+
+}  // namespace
+
+TEST_F(RunTest, BadArgumentsGiveAReasonAndTheUsageWithStatus2) {
+  std::vector<std::vector<std::string>> cases = {
+      {},
+      {"run"},
+      {"start", game_.string()},
+      {"run", game_.string(), "--frames", "ten"},
+      {"run", game_.string(), "--platform", "dos"},
+      {"run", game_.string(), "--wat"},
+  };
+  for (auto& args : cases) {
+    Result r = Korvane(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(Lines(r.err), 2u) << r.err;
+    EXPECT_EQ(r.err.rfind("korvane: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\nusage: korvane run GAME_DIR"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(RunTest, UnusableGameDirGivesOneLineWithStatus2) {
+  std::ofstream(dir_ / "plain") << "x";
+  for (fs::path p : {dir_ / "absent", dir_ / "plain"}) {
+    Result r = Korvane({"run", p.string(), "--frames", "1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(Lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find(p.string()), std::string::npos) << r.err;
+  }
+  Result r = Korvane({"run", game_.string(), "--log", (dir_ / "no" / "such" / "run.log").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cannot write the log file"), std::string::npos) << r.err;
+}
+
+TEST_F(RunTest, CleanRunMakesTheFoldersAndLogsToStderrAndFile) {
+  fs::path log = dir_ / "run.log";
+  Result r = Korvane({"run", game_.string(), "--frames", "4", "--platform", "linux-player", "--log", log.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_directory(game_ / "Data"));
+  EXPECT_TRUE(fs::is_directory(game_ / "Persistent"));
+  EXPECT_FALSE(fs::exists(game_ / "StreamingAssets"));
+  std::string file = ReadFile(log);
+  EXPECT_EQ(file, r.err);  // the same lines in both places
+  EXPECT_NE(file.find("[info] [Host] start " + game_.string() + " on linux-player"), std::string::npos) << file;
+  EXPECT_NE(file.find("[info] [Host] stop after 4 frames"), std::string::npos) << file;
+}
+
+TEST_F(RunTest, FrameLimits) {
+  struct Case {
+    std::vector<std::string> limit;
+    std::string frames;
+  } cases[] = {
+      {{}, "300"},
+      {{"--frames", "0"}, "0"},
+      {{"--seconds", "1"}, "30"},
+      {{"--seconds", "1", "--fps", "60", "--time-scale", "4"}, "60"},  // real time, not game time
+      {{"--seconds", "0.5", "--fps", "10"}, "5"},
+  };
+  for (auto& c : cases) {
+    std::vector<std::string> args{"run", game_.string()};
+    args.insert(args.end(), c.limit.begin(), c.limit.end());
+    Result r = Korvane(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("[Host] stop after " + c.frames + " frames"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RunTest, HelpGoesToStdout) {
+  Result r = Korvane({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: korvane run GAME_DIR", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "");
+}
