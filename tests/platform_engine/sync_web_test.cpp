@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -102,6 +103,25 @@ TEST_F(WebRequests, FileUrlAndPlainPathCompleteInTheNextFrame) {
   EXPECT_FALSE(got[2].second.ok);
   EXPECT_THAT(got[2].second.error, ::testing::HasSubstr("missing.txt"));
   EXPECT_EQ(WebRequest::pending(), 0);
+}
+
+TEST_F(WebRequests, RefusedHttpConnectionFailsInALaterFrame) {
+  std::optional<WebResult> got;
+  int frame = 0;
+  player.Step();
+  WebRequest::Get("http://127.0.0.1:1/index.txt", [&](const WebResult& r) {
+    got = r;
+    frame = Time::frameCount();
+  });
+  for (int i = 0; i < 500 && !got; ++i) {
+    player.Step();
+    if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(got.has_value());
+  EXPECT_GT(frame, 1);
+  EXPECT_FALSE(got->ok);
+  EXPECT_FALSE(got->error.empty());
+  EXPECT_TRUE(got->body.empty());
 }
 
 TEST_F(WebRequests, ErrorInCompletionIsReportedAndLimitIsChecked) {

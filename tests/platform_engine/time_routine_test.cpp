@@ -65,6 +65,17 @@ TEST(ClockZeroFrames, FramesOfLengthZeroRunCallbacksWithoutTime) {
   player.DestroyScene();
 }
 
+TEST(ClockRealtime, FramesFollowTheWallClock) {
+  Log::SetStderr(false);
+  Player player({.fps = 100, .realtime = true});
+  player.Step(3);
+  // Each frame is paced to at least 10 ms of wall time.
+  EXPECT_GE(Time::unscaledTime(), 0.025f);
+  EXPECT_GE(Time::realtimeSinceStartup(), Time::unscaledTime());
+  EXPECT_GT(Time::deltaTime(), 0);
+  player.DestroyScene();
+}
+
 // Records the frames at which its timer fires.
 class Timer : public Behaviour {
  public:
