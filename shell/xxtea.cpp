@@ -38,6 +38,7 @@ void LoadWords(std::span<const std::uint8_t> src, std::uint32_t* dst) {
 }
 
 void StoreBytes(const std::uint32_t* src, std::uint8_t* dst, std::size_t count) {
+  if (count == 0) return;  // dst may be null
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(dst, src, count);
   } else {
@@ -52,7 +53,7 @@ struct KeyWords {
   std::uint32_t k[4] = {};
   explicit KeyWords(std::span<const std::uint8_t> key) {
     std::uint8_t fixed[sc::kKeyBytes] = {};
-    std::memcpy(fixed, key.data(), std::min(key.size(), sc::kKeyBytes));
+    if (!key.empty()) std::memcpy(fixed, key.data(), std::min(key.size(), sc::kKeyBytes));
     for (std::size_t i = 0; i < 4; ++i) {
       k[i] = static_cast<std::uint32_t>(fixed[4 * i]) |
              static_cast<std::uint32_t>(fixed[4 * i + 1]) << 8 |
