@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: an active flag, layer, tag, a transform and components in
 // order. Every live scene object is held by the scene until it is destroyed.
+// Main thread only, except destroyed() / IsNull, which any thread may ask.
 #include <memory>
 #include <string>
 #include <string_view>
