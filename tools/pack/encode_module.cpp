@@ -1,0 +1,7 @@
+#include "tools/pack/encode_module.h"
+
+namespace korvane::pack {
+
+std::string EncodeModule(const std::string& source) { return source; }
+
+}  // namespace korvane::pack

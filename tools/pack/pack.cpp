@@ -1,0 +1,417 @@
+#include "tools/pack/pack.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/engine/asset_manifest.h"
+#include "tools/pack/bundle_writer.h"
+#include "tools/pack/encode_module.h"
+#include "tools/pack/flat_map.h"
+
+namespace fs = std::filesystem;
+
+namespace korvane::pack {
+namespace {
+
+const std::string kLuaBundle = "assets/lua.ab";
+const std::string kMapBundle = "assets/res2ab.ab";
+const std::string kManifestBundle = "assets/ab.ab";
+const std::string kResPrefix = "Assets/ResDev/";
+const std::string kMapEntry = "Assets/ResDev/res2ab.json";
+const std::string kManifestEntry = "AssetBundleManifest.manifest";
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Lower(std::string s) {
+  for (auto& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(sep, start);
+    out.push_back(s.substr(start, at - start));
+    if (at == std::string::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw PackError("cannot read " + p.string());
+  std::string data((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) throw PackError("cannot read " + p.string());
+  return data;
+}
+
+void WriteFileAtomically(const fs::path& p, const std::string& data) {
+  fs::path tmp = p;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+    if (!out.flush()) throw PackError("cannot write " + p.string());
+  }
+  std::error_code ec;
+  fs::rename(tmp, p, ec);
+  if (ec) throw PackError("cannot write " + p.string() + ": " + ec.message());
+}
+
+// A regular file (symlinks followed) under `root`, as a '/' path relative to
+// it, sorted; anything else but a folder is an error.
+std::vector<std::string> ListFiles(const fs::path& root) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root, fs::directory_options::follow_directory_symlink, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::error_code sec;
+    if (fs::is_directory(p, sec)) continue;
+    if (!fs::is_regular_file(p, sec)) throw PackError("not a regular file: " + p.string());
+    out.push_back(p.lexically_relative(root).generic_string());
+  }
+  if (ec) throw PackError("cannot read " + root.string() + ": " + ec.message());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void CheckReadable(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw PackError("cannot read " + p.string());
+}
+
+// The shell reads each version as a signed 32-bit integer with optional
+// white space around it and an optional sign.
+bool IsVersionNumber(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n\f\v");
+  if (b == std::string::npos) return false;
+  size_t e = s.find_last_not_of(" \t\r\n\f\v");
+  std::string t = s.substr(b, e - b + 1);
+  size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos) return false;
+  errno = 0;
+  long long v = std::strtoll(t.c_str(), nullptr, 10);
+  return errno == 0 && v >= INT_MIN && v <= INT_MAX;
+}
+
+std::string CheckIndex(const fs::path& file) {
+  std::string text = ReadFile(file);
+  std::string_view json = text;
+  if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
+  rapidjson::Document doc;
+  doc.Parse(json.data(), json.size());
+  if (doc.HasParseError())
+    throw PackError("index.json: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) +
+                    " at offset " + std::to_string(doc.GetErrorOffset()));
+  if (!doc.IsObject()) throw PackError("index.json: not a JSON object");
+  for (const char* key : {"mainVersion", "minorVersion", "scriptVersion"}) {
+    auto m = doc.FindMember(key);
+    if (m == doc.MemberEnd()) throw PackError(std::string("index.json: \"") + key + "\" is missing");
+    if (!m->value.IsString() || !IsVersionNumber(m->value.GetString()))
+      throw PackError(std::string("index.json: \"") + key + "\" must be a text holding a 32-bit whole number");
+  }
+  return text;
+}
+
+// Bundle names become files under OUT_DIR and values of the resource map.
+void CheckBundleName(const std::string& name, const std::string& where) {
+  auto fail = [&](const std::string& why) { throw PackError(where + ": bundle name " + Quote(name) + " " + why); };
+  if (name.rfind("assets/", 0) != 0) fail("must start with \"assets/\"");
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || c == '\\') fail("holds a control character or backslash");
+  for (auto& seg : Split(name, '/'))
+    if (seg.empty() || seg == "." || seg == "..") fail("must be a plain relative path");
+  if (auto why = FlatTextProblem(name, false); !why.empty()) fail(why);
+}
+
+// A folder of res/ as written in bundles.json: "" is res/ itself.
+std::string NormalFolder(std::string f, const std::string& bundle) {
+  while (!f.empty() && f.back() == '/') f.pop_back();
+  if (f.empty()) return f;
+  for (auto& seg : Split(f, '/'))
+    if (seg.empty() || seg == "." || seg == ".." || seg.find('\\') != std::string::npos)
+      throw PackError("bundles.json: folder " + Quote(f) + " of " + bundle + " must be a plain path under res/");
+  return f;
+}
+
+struct BundlePlan {
+  std::vector<std::string> resources;  // resource names, sorted
+  std::vector<std::string> dependencies;
+};
+
+struct ConfigBundle {
+  std::string name;
+  std::vector<std::string> folders;
+  std::vector<std::string> dependencies;
+};
+
+std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path& res) {
+  std::string text = ReadFile(file);
+  rapidjson::Document doc;
+  doc.Parse(text.data(), text.size());
+  if (doc.HasParseError())
+    throw PackError("bundles.json: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) +
+                    " at offset " + std::to_string(doc.GetErrorOffset()));
+  if (!doc.IsObject()) throw PackError("bundles.json: not a JSON object");
+  for (auto& m : doc.GetObject())
+    if (std::string(m.name.GetString()) != "bundles")
+      throw PackError("bundles.json: unknown member " + Quote(m.name.GetString()));
+  auto list = doc.FindMember("bundles");
+  if (list == doc.MemberEnd() || !list->value.IsArray())
+    throw PackError("bundles.json: \"bundles\" must be a list");
+
+  auto texts = [](const rapidjson::Value& v, const std::string& what) {
+    std::vector<std::string> out;
+    if (!v.IsArray()) throw PackError("bundles.json: " + what + " must be a list of texts");
+    for (auto& s : v.GetArray()) {
+      if (!s.IsString()) throw PackError("bundles.json: " + what + " must be a list of texts");
+      out.emplace_back(s.GetString(), s.GetStringLength());
+    }
+    return out;
+  };
+
+  std::vector<ConfigBundle> out;
+  std::set<std::string> names, folders;
+  for (auto& item : list->value.GetArray()) {
+    if (!item.IsObject()) throw PackError("bundles.json: each bundle must be an object");
+    auto n = item.FindMember("name");
+    if (n == item.MemberEnd() || !n->value.IsString()) throw PackError("bundles.json: a bundle has no \"name\"");
+    ConfigBundle b;
+    b.name.assign(n->value.GetString(), n->value.GetStringLength());
+    CheckBundleName(b.name, "bundles.json");
+    if (!names.insert(b.name).second) throw PackError("bundles.json: bundle " + b.name + " is listed twice");
+    for (auto& m : item.GetObject()) {
+      std::string key = m.name.GetString();
+      if (key == "name") continue;
+      if (key == "folders") {
+        for (auto& f : texts(m.value, "\"folders\" of " + b.name)) b.folders.push_back(NormalFolder(f, b.name));
+      } else if (key == "dependencies") {
+        b.dependencies = texts(m.value, "\"dependencies\" of " + b.name);
+      } else {
+        throw PackError("bundles.json: unknown member " + Quote(key) + " in bundle " + b.name);
+      }
+    }
+    if (!b.folders.empty() && (b.name == kManifestBundle || b.name == kMapBundle))
+      throw PackError("bundles.json: " + b.name + " cannot hold resources");
+    for (auto& f : b.folders) {
+      if (!folders.insert(f).second) throw PackError("bundles.json: folder " + Quote(f) + " is listed twice");
+      std::error_code ec;
+      if (!fs::is_directory(res / f, ec)) throw PackError("bundles.json: folder res/" + f + " does not exist");
+    }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+// Rejects dependency cycles, naming one.
+void CheckNoCycle(const std::map<std::string, BundlePlan>& bundles) {
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& b) {
+    state[b] = 1;
+    path.push_back(b);
+    for (auto& d : bundles.at(b).dependencies) {
+      if (state[d] == 1) {
+        std::string cycle;
+        for (auto it = std::find(path.begin(), path.end(), d); it != path.end(); ++it) cycle += *it + " -> ";
+        throw PackError("dependency cycle: " + cycle + d);
+      }
+      if (state[d] == 0) visit(d);
+    }
+    path.pop_back();
+    state[b] = 2;
+  };
+  for (auto& [name, plan] : bundles)
+    if (state[name] == 0) visit(name);
+}
+
+class Progress {
+ public:
+  explicit Progress(const PackOptions& o) : note_(o.note) {}
+  void FileRead() {
+    if (++files_ % kProgressEvery == 0 && note_) note_(std::to_string(files_) + " files read");
+  }
+
+ private:
+  std::function<void(const std::string&)> note_;
+  size_t files_ = 0;
+};
+
+}  // namespace
+
+std::string ModuleName(const std::string& relative_path) {
+  const std::string ext = ".lua";
+  if (relative_path.size() <= ext.size() || relative_path.compare(relative_path.size() - ext.size(), ext.size(), ext))
+    throw PackError("lua/" + relative_path + ": not a module file");
+  std::string stem = relative_path.substr(0, relative_path.size() - ext.size());
+  for (auto& seg : Split(stem, '/'))
+    if (seg.empty() || seg.find('.') != std::string::npos)
+      throw PackError("lua/" + relative_path + ": a module folder or file name may not be empty or hold a dot");
+  std::string module = stem;
+  std::replace(module.begin(), module.end(), '/', '.');
+  if (module.find_first_of(",:") != std::string::npos)
+    throw PackError("lua/" + relative_path + ": module name " + Quote(module) + " holds a comma or colon");
+  return module;
+}
+
+std::string ModuleEntry(const std::string& module) {
+  std::string path = module;
+  std::replace(path.begin(), path.end(), '.', '/');
+  return "Assets/Lua/" + path + ".lua.bytes";
+}
+
+PackSummary Pack(const PackOptions& options) {
+  const fs::path src = options.source;
+  const fs::path out = options.output;
+  const fs::path lua = src / "lua";
+  const fs::path res = src / "res";
+  std::error_code ec;
+
+  if (options.compile) throw PackError("--compile is not available yet");
+  if (!fs::is_directory(src, ec)) throw PackError("cannot read source folder " + src.string());
+  if (!fs::is_directory(lua, ec)) throw PackError("no lua folder in " + src.string());
+  const bool has_res = fs::exists(res, ec);
+  if (has_res && !fs::is_directory(res, ec)) throw PackError(res.string() + " is not a folder");
+  if (fs::exists(out, ec) && !fs::is_directory(out, ec)) throw PackError(out.string() + " is not a folder");
+  {
+    // An output inside the inputs would be packed again on the next run.
+    auto o = fs::weakly_canonical(out, ec).generic_string() + "/";
+    for (auto& in : {lua, res}) {
+      auto i = fs::weakly_canonical(in, ec).generic_string() + "/";
+      if (o.rfind(i, 0) == 0) throw PackError("the output folder may not lie inside " + in.string());
+    }
+  }
+
+  const std::string index = CheckIndex(src / "index.json");
+
+  // Modules.
+  std::vector<std::pair<std::string, std::string>> modules;  // module, file
+  {
+    std::map<std::string, std::string> seen;  // lower-case entry -> module
+    for (auto& rel : ListFiles(lua)) {
+      if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".lua")) {
+        if (options.note) options.note("skipped lua/" + rel + " (not a .lua file)");
+        continue;
+      }
+      std::string module = ModuleName(rel);
+      auto [it, fresh] = seen.emplace(Lower(ModuleEntry(module)), module);
+      if (!fresh) throw PackError("modules " + it->second + " and " + module + " differ only in letter case");
+      CheckReadable(lua / rel);
+      modules.emplace_back(module, rel);
+    }
+  }
+
+  // Resources and their bundles.
+  std::vector<std::string> resources = has_res ? ListFiles(res) : std::vector<std::string>{};
+  std::vector<ConfigBundle> config;
+  if (fs::exists(src / "bundles.json", ec)) config = ReadBundlesConfig(src / "bundles.json", res);
+
+  std::map<std::string, BundlePlan> bundles;  // every bundle written
+  bundles[kLuaBundle];
+  bundles[kMapBundle];
+  bundles[kManifestBundle];
+  std::map<std::string, std::string> folder_bundle;  // folder -> bundle
+  for (auto& b : config) {
+    bundles[b.name];
+    for (auto& f : b.folders) folder_bundle[f] = b.name;
+  }
+  std::vector<std::pair<std::string, std::string>> map_pairs;  // resource -> bundle
+  std::map<std::string, std::map<std::string, std::string>> lower_entries;  // bundle -> lower entry -> resource
+  for (auto& name : resources) {
+    if (auto why = FlatTextProblem(name, true); !why.empty())
+      throw PackError("resource " + Quote(name) + " " + why + ", which the resource map cannot hold");
+    // The longest listed folder holding the resource decides.
+    std::string bundle;
+    for (std::string dir = name;;) {
+      auto slash = dir.find_last_of('/');
+      dir = slash == std::string::npos ? std::string() : dir.substr(0, slash);
+      if (auto it = folder_bundle.find(dir); it != folder_bundle.end()) {
+        bundle = it->second;
+        break;
+      }
+      if (dir.empty()) break;
+    }
+    if (bundle.empty()) {
+      auto slash = name.find('/');
+      if (slash == std::string::npos)
+        throw PackError("resource " + Quote(name) + " lies directly in res/; put it in a folder or name its bundle in bundles.json");
+      bundle = "assets/" + name.substr(0, slash) + ".ab";
+      CheckBundleName(bundle, "res/" + name.substr(0, slash));
+      if (bundle == kManifestBundle || bundle == kMapBundle)
+        throw PackError("res/" + name.substr(0, slash) + " would go to the reserved bundle " + bundle +
+                        "; give it another bundle in bundles.json");
+    }
+    auto [it, fresh] = lower_entries[bundle].emplace(Lower(kResPrefix + name), name);
+    if (!fresh) throw PackError("resources " + it->second + " and " + name + " differ only in letter case");
+    CheckReadable(res / name);
+    bundles[bundle].resources.push_back(name);
+    map_pairs.emplace_back(name, bundle);
+  }
+
+  for (auto& b : config) {
+    auto& deps = bundles[b.name].dependencies;
+    for (auto& d : b.dependencies) {
+      if (d == b.name) throw PackError("bundles.json: " + b.name + " depends on itself");
+      if (!bundles.count(d)) throw PackError("bundles.json: " + b.name + " depends on unknown bundle " + Quote(d));
+      if (std::find(deps.begin(), deps.end(), d) == deps.end()) deps.push_back(d);
+    }
+  }
+  CheckNoCycle(bundles);
+
+  // Everything checked: write.
+  fs::create_directories(out, ec);
+  if (ec) throw PackError("cannot create " + out.string() + ": " + ec.message());
+  auto bundle_file = [&](const std::string& name) {
+    fs::path p = out / name;
+    std::error_code dec;
+    fs::create_directories(p.parent_path(), dec);
+    if (dec) throw PackError("cannot create " + p.parent_path().string() + ": " + dec.message());
+    return p;
+  };
+  Progress progress(options);
+  PackSummary summary;
+
+  for (auto& [name, plan] : bundles) {
+    if (name == kMapBundle || name == kManifestBundle) continue;
+    BundleEntries entries;
+    if (name == kLuaBundle) {
+      for (auto& [module, rel] : modules) {
+        entries.emplace_back(ModuleEntry(module), EncodeModule(ReadFile(lua / rel)));
+        progress.FileRead();
+      }
+    }
+    for (auto& r : plan.resources) {
+      entries.emplace_back(kResPrefix + r, ReadFile(res / r));
+      progress.FileRead();
+    }
+    WriteBundle(bundle_file(name), entries);
+  }
+  WriteBundle(bundle_file(kMapBundle), {{kMapEntry, WriteFlatMap(map_pairs)}});
+
+  std::vector<platform::engine::AssetBundleManifest::Bundle> manifest;
+  for (auto& [name, plan] : bundles) manifest.push_back({name, plan.dependencies});
+  WriteBundle(bundle_file(kManifestBundle),
+              {{kManifestEntry, platform::engine::AssetBundleManifest::Write(manifest)}});
+
+  WriteFileAtomically(out / "index.txt", index);
+
+  summary.modules = modules.size();
+  summary.resources = resources.size();
+  summary.bundles = bundles.size();
+  return summary;
+}
+
+}  // namespace korvane::pack
