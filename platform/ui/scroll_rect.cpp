@@ -1,0 +1,305 @@
+#include "platform/ui/scroll_rect.h"
+
+#include <cmath>
+
+#include "platform/engine/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_data.h"
+
+namespace platform::ui {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+float Axis(Vector2 v, int a) { return a == 0 ? v.x : v.y; }
+float Axis(Vector3 v, int a) { return a == 0 ? v.x : v.y; }
+void SetAxis(Vector2& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
+void SetAxis(Vector3& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
+}  // namespace
+
+void ScrollRect::set_viewport(std::shared_ptr<RectTransform> v) {
+  viewport_ = std::move(v);
+  view_rect_ = nullptr;
+}
+
+std::shared_ptr<RectTransform> ScrollRect::viewRect() {
+  if (!view_rect_) view_rect_ = viewport_ ? viewport_ : std::dynamic_pointer_cast<RectTransform>(transform());
+  return view_rect_;
+}
+
+bool ScrollRect::IsActive() const { return UIBehaviour::IsActive() && !IsNull(content_); }
+
+void ScrollRect::Rebuild(CanvasUpdate executing) {
+  if (executing != CanvasUpdate::PostLayout) return;
+  UpdateBounds();
+  UpdatePrevData();
+  has_rebuilt_layout_ = true;
+}
+
+void ScrollRect::OnEnable() {
+  CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(
+      std::dynamic_pointer_cast<ICanvasElement>(shared_from_this()));
+}
+
+void ScrollRect::OnDisable() {
+  CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+  dragging_ = false;
+  scrolling_ = false;
+  has_rebuilt_layout_ = false;
+  velocity_ = {0, 0};
+}
+
+void ScrollRect::EnsureLayoutHasRebuilt() {
+  if (!has_rebuilt_layout_ && !CanvasUpdateRegistry::IsRebuildingLayout()) Canvas::ForceUpdateCanvases();
+}
+
+void ScrollRect::OnScroll(PointerEventData& data) {
+  if (!IsActive()) return;
+  EnsureLayoutHasRebuilt();
+  UpdateBounds();
+
+  Vector2 delta = data.scrollDelta;
+  delta.y *= -1;  // wheel down moves content up
+  if (vertical_ && !horizontal_) {
+    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+    delta.x = 0;
+  }
+  if (horizontal_ && !vertical_) {
+    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+    delta.y = 0;
+  }
+  if (data.IsScrolling()) scrolling_ = true;
+
+  Vector2 position = content_->anchoredPosition();
+  position += delta * scroll_sensitivity_;
+  if (movement_type_ == MovementType::Clamped) position += CalculateOffset(position - content_->anchoredPosition());
+  SetContentAnchoredPosition(position);
+  UpdateBounds();
+}
+
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
+  if (eventData.button != InputButton::Left) return;
+  velocity_ = {0, 0};
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
+  if (eventData.button != InputButton::Left || !IsActive()) return;
+  UpdateBounds();
+  pointer_start_local_cursor_ = {0, 0};
+  if (auto view = viewRect())
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, pointer_start_local_cursor_);
+  content_start_position_ = content_->anchoredPosition();
+  dragging_ = true;
+}
+
+void ScrollRect::OnEndDrag(PointerEventData& eventData) {
+  if (eventData.button != InputButton::Left) return;
+  dragging_ = false;
+}
+
+void ScrollRect::OnDrag(PointerEventData& eventData) {
+  if (!dragging_ || eventData.button != InputButton::Left || !IsActive()) return;
+  auto view = viewRect();
+  Vector2 local;
+  if (!view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position, local)) return;
+  UpdateBounds();
+
+  Vector2 position = content_start_position_ + (local - pointer_start_local_cursor_);
+  Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
+  position += offset;
+  if (movement_type_ == MovementType::Elastic) {
+    if (offset.x != 0) position.x -= RubberDelta(offset.x, view_bounds_.size().x);
+    if (offset.y != 0) position.y -= RubberDelta(offset.y, view_bounds_.size().y);
+  }
+  SetContentAnchoredPosition(position);
+}
+
+void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
+  Vector2 current = content_->anchoredPosition();
+  if (!horizontal_) position.x = current.x;
+  if (!vertical_) position.y = current.y;
+  if (!NearlyEqual(position, current)) {
+    content_->set_anchoredPosition(position);
+    UpdateBounds();
+  }
+}
+
+void ScrollRect::LateUpdate() {
+  if (IsNull(content_)) return;
+  EnsureLayoutHasRebuilt();
+  UpdateBounds();
+  float dt = engine::Time::unscaledDeltaTime();
+  Vector2 offset = CalculateOffset({0, 0});
+  if (!dragging_ && (!NearlyEqual(offset, Vector2{}) || !NearlyEqual(velocity_, Vector2{}))) {
+    Vector2 position = content_->anchoredPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+      if (movement_type_ == MovementType::Elastic && Axis(offset, axis) != 0) {
+        float speed = Axis(velocity_, axis);
+        float smooth = scrolling_ ? elasticity_ * 3.0f : elasticity_;
+        float cur = Axis(content_->anchoredPosition(), axis);
+        SetAxis(position, axis, Mathf::SmoothDamp(cur, cur + Axis(offset, axis), speed, smooth, INFINITY, dt));
+        if (std::fabs(speed) < 1) speed = 0;
+        SetAxis(velocity_, axis, speed);
+      } else if (inertia_) {
+        float v = Axis(velocity_, axis) * std::pow(deceleration_rate_, dt);
+        if (std::fabs(v) < 1) v = 0;
+        SetAxis(velocity_, axis, v);
+        SetAxis(position, axis, Axis(position, axis) + v * dt);
+      } else {
+        SetAxis(velocity_, axis, 0);
+      }
+    }
+    if (movement_type_ == MovementType::Clamped) {
+      offset = CalculateOffset(position - content_->anchoredPosition());
+      position += offset;
+    }
+    SetContentAnchoredPosition(position);
+  }
+
+  if (dragging_ && inertia_ && dt > 0) {
+    Vector2 new_velocity = (content_->anchoredPosition() - prev_position_) / dt;
+    float t = Mathf::Clamp01(dt * 10);
+    velocity_ = velocity_ + (new_velocity - velocity_) * t;
+  }
+
+  if (!NearlyEqual(view_bounds_, prev_view_bounds_) || !NearlyEqual(content_bounds_, prev_content_bounds_) ||
+      !NearlyEqual(content_->anchoredPosition(), prev_position_)) {
+    on_value_changed_.Invoke(normalizedPosition());
+    UpdatePrevData();
+  }
+  scrolling_ = false;
+}
+
+void ScrollRect::UpdatePrevData() {
+  prev_position_ = IsNull(content_) ? Vector2{} : content_->anchoredPosition();
+  prev_view_bounds_ = view_bounds_;
+  prev_content_bounds_ = content_bounds_;
+}
+
+Vector2 ScrollRect::normalizedPosition() { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+
+void ScrollRect::set_normalizedPosition(Vector2 v) {
+  SetNormalizedPosition(v.x, 0);
+  SetNormalizedPosition(v.y, 1);
+}
+
+namespace {
+float NormalizedOn(const Bounds& view, const Bounds& content, int axis) {
+  float csize = Axis(content.size(), axis), vsize = Axis(view.size(), axis);
+  float vmin = Axis(view.min(), axis), cmin = Axis(content.min(), axis);
+  if (csize <= vsize || Mathf::Approximately(csize, vsize)) return vmin > cmin ? 1.0f : 0.0f;
+  return (vmin - cmin) / (csize - vsize);
+}
+}  // namespace
+
+float ScrollRect::horizontalNormalizedPosition() {
+  UpdateBounds();
+  return NormalizedOn(view_bounds_, content_bounds_, 0);
+}
+
+float ScrollRect::verticalNormalizedPosition() {
+  UpdateBounds();
+  return NormalizedOn(view_bounds_, content_bounds_, 1);
+}
+
+void ScrollRect::SetNormalizedPosition(float value, int axis) {
+  EnsureLayoutHasRebuilt();
+  UpdateBounds();
+  if (IsNull(content_)) return;
+  float hidden = Axis(content_bounds_.size(), axis) - Axis(view_bounds_.size(), axis);
+  float target_min = Axis(view_bounds_.min(), axis) - value * hidden;
+  Vector3 local = content_->localPosition();
+  float new_coord = Axis(local, axis) + target_min - Axis(content_bounds_.min(), axis);
+  if (std::fabs(Axis(local, axis) - new_coord) > 0.01f) {
+    SetAxis(local, axis, new_coord);
+    content_->SetLocalPosition(local);
+    SetAxis(velocity_, axis, 0);
+    UpdateBounds();
+  }
+}
+
+void ScrollRect::UpdateBounds() {
+  auto view = viewRect();
+  if (view) {
+    Rect r = view->rect();
+    view_bounds_ = Bounds(Vector3{r.center().x, r.center().y, 0}, Vector3{r.width, r.height, 0});
+  } else {
+    view_bounds_ = Bounds();
+  }
+  content_bounds_ = GetBounds();
+  if (IsNull(content_)) return;
+  Vector3 size = content_bounds_.size();
+  Vector3 centre = content_bounds_.center;
+  AdjustBounds(view_bounds_, content_->pivot(), size, centre);
+  content_bounds_.set_size(size);
+  content_bounds_.center = centre;
+}
+
+void ScrollRect::AdjustBounds(const Bounds& viewBounds, Vector2 contentPivot, Vector3& contentSize,
+                              Vector3& contentPos) {
+  // Content smaller than the view counts as filling it, placed by its pivot.
+  for (int axis = 0; axis < 2; ++axis) {
+    float excess = Axis(viewBounds.size(), axis) - Axis(contentSize, axis);
+    if (excess > 0) {
+      SetAxis(contentPos, axis, Axis(contentPos, axis) - excess * (Axis(contentPivot, axis) - 0.5f));
+      SetAxis(contentSize, axis, Axis(viewBounds.size(), axis));
+    }
+  }
+}
+
+Bounds ScrollRect::GetBounds() {
+  auto view = viewRect();
+  if (IsNull(content_) || !view) return Bounds();
+  corners_ = content_->GetWorldCorners();
+  Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+  for (auto& c : corners_) {
+    Vector3 p = view->InverseTransformPoint(c);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  Bounds b;
+  b.center = (lo + hi) * 0.5f;
+  b.extents = (hi - lo) * 0.5f;
+  return b;
+}
+
+Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
+  return InternalCalculateOffset(view_bounds_, content_bounds_, horizontal_, vertical_, movement_type_, delta);
+}
+
+Vector2 ScrollRect::InternalCalculateOffset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal,
+                                            bool vertical, MovementType movementType, Vector2 delta) {
+  Vector2 offset{};
+  if (movementType == MovementType::Unrestricted) return offset;
+  Vector2 cmin{contentBounds.min().x, contentBounds.min().y};
+  Vector2 cmax{contentBounds.max().x, contentBounds.max().y};
+  if (horizontal) {
+    cmin.x += delta.x;
+    cmax.x += delta.x;
+    float min_off = viewBounds.min().x - cmin.x;
+    float max_off = viewBounds.max().x - cmax.x;
+    if (min_off < -0.001f)
+      offset.x = min_off;
+    else if (max_off > 0.001f)
+      offset.x = max_off;
+  }
+  if (vertical) {
+    cmin.y += delta.y;
+    cmax.y += delta.y;
+    float max_off = viewBounds.max().y - cmax.y;
+    float min_off = viewBounds.min().y - cmin.y;
+    if (max_off > 0.001f)
+      offset.y = max_off;
+    else if (min_off < -0.001f)
+      offset.y = min_off;
+  }
+  return offset;
+}
+
+float ScrollRect::RubberDelta(float overStretching, float viewSize) {
+  float magnitude = (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize;
+  return overStretching < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace platform::ui
