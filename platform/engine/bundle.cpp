@@ -133,6 +133,10 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   MarkDestroyed();
 }
 
+void AssetBundle::OnDestroyed() {
+  if (!unloaded_) Unload(false);
+}
+
 void AssetBundle::ReleaseUnusedAssets() {
   for (auto& slot : loaded_) {
     if (!slot) continue;

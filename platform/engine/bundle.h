@@ -66,6 +66,10 @@ class AssetBundle : public Object {
   // Drops and destroys the cached assets that only the bundle still holds.
   void ReleaseUnusedAssets();
 
+ protected:
+  // Destroying a bundle directly unloads it, keeping its assets.
+  void OnDestroyed() override;
+
  private:
   static std::shared_ptr<AssetBundle> Open(std::string name, std::unique_ptr<BundleArchive> archive);
   const std::vector<size_t>* Candidates(std::string_view name) const;

@@ -130,7 +130,13 @@ TEST_F(BundleTest, LoadedBundleStaysListedWithoutHolders) {
   // Two loads of one file are two bundles with their own assets.
   auto other = AssetBundle::LoadFromFile(path_);
   ASSERT_TRUE(other);
-  EXPECT_NE(other->LoadAsset(kJson), loaded[0]->LoadAsset(kJson));
+  auto asset = other->LoadAsset(kJson);
+  EXPECT_NE(asset, loaded[0]->LoadAsset(kJson));
+  // Destroying a bundle object unloads it and keeps its assets.
+  other->MarkDestroyed();
+  EXPECT_TRUE(other->IsUnloaded());
+  EXPECT_FALSE(IsNull(asset));
+  EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles(), loaded);
 }
 
 TEST_F(BundleTest, DestroyedAssetIsLoadedAnew) {
