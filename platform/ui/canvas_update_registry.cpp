@@ -20,9 +20,11 @@ struct Queue {
     return true;
   }
   bool Contains(const ICanvasElement* e) const { return members.count(e) != 0; }
+  // Leaves the entry in `items`; the next run skips entries that are no
+  // longer members, so many removals stay cheap.
   void Remove(const ICanvasElement* e) {
     if (!members.erase(e)) return;
-    items.erase(std::remove_if(items.begin(), items.end(), [&](auto& p) { return p.get() == e; }), items.end());
+    if (members.empty()) items.clear();
   }
   void Clear() {
     items.clear();
@@ -55,7 +57,11 @@ bool Live(const std::shared_ptr<ICanvasElement>& e) { return e && !e->IsDestroye
 // Runs `phases` over the queue; elements taken out on the way are skipped.
 template <class F>
 void RunQueue(Queue& q, std::initializer_list<CanvasUpdate> phases, F complete) {
-  auto items = q.items;
+  // Members only, once each (a removed and re-added element has two entries).
+  std::vector<std::shared_ptr<ICanvasElement>> items;
+  std::unordered_set<const ICanvasElement*> taken;
+  for (auto& e : q.items)
+    if (q.Contains(e.get()) && taken.insert(e.get()).second) items.push_back(e);
   for (CanvasUpdate phase : phases)
     for (auto& e : items)
       if (q.Contains(e.get()) && Live(e)) engine::Guarded([&] { e->Rebuild(phase); });

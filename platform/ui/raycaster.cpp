@@ -78,25 +78,30 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
   // Draw order: an object before its children, children in order. Depths
   // count every graphic under the root canvas, so the raycasters of nested
   // canvases agree on them; each keeps only its own canvas's graphics.
+  if (!root_go->activeInHierarchy()) return;
+  const Canvas* c_ptr = c.get();
   auto visit = [&](auto& self, const std::shared_ptr<engine::GameObject>& go, const Canvas* owner) -> void {
-    if (IsNull(go) || !go->activeInHierarchy()) return;
-    for (auto& nested : go->GetComponents<Canvas>())
-      if (nested->isActiveAndEnabled()) {
-        owner = nested.get();
+    // The walk starts at an active root, so an object's own flag decides.
+    if (IsNull(go) || !go->activeSelf()) return;
+    auto components = go->components();
+    for (auto& c : components)
+      if (auto* nested = dynamic_cast<Canvas*>(c.get()); nested && nested->enabled() && !nested->destroyed()) {
+        owner = nested;
         break;
       }
-    for (auto& g : go->GetComponents<Graphic>()) {
-      if (!g->isActiveAndEnabled()) continue;
+    for (auto& c : components) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->enabled() || g->destroyed()) continue;
       int d = depth++;
-      if (owner != c.get() || !g->raycastTarget()) continue;
+      if (owner != c_ptr || !g->raycastTarget()) continue;
       auto rt = g->rectTransform();
       if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(*rt, point)) continue;
       if (!g->Raycast(point)) continue;
-      hits_.push_back({g, d});
+      hits_.push_back({std::static_pointer_cast<Graphic>(c), d});
     }
     auto t = go->transform();
     if (!t) return;
-    auto kids = t->children();
+    auto kids = t->children();  // a Raycast override may change the hierarchy
     for (auto& k : kids) self(self, k->gameObject(), owner);
   };
   visit(visit, root_go, root.get());

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/error.h"
@@ -160,22 +161,20 @@ void RectTransform::CopyFrom(const engine::Transform& other) {
 
 namespace RectTransformUtility {
 
-bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector3& worldPoint) {
-  Vector3 normal = rect.TransformDirection(Vector3::forward());
-  Vector3 origin{screenPoint.x, screenPoint.y, 0};
-  Vector3 dir = Vector3::forward();
-  float denom = Vector3::Dot(dir, normal);
-  if (std::fabs(denom) < 1e-6f) return false;
-  float t = Vector3::Dot(rect.position() - origin, normal) / denom;
-  worldPoint = origin + dir * t;
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& localPoint) {
+  // The view ray in the rectangle's local space, met with its z = 0 plane.
+  Vector3 o = rect.InverseTransformPoint(Vector3{screenPoint.x, screenPoint.y, 0});
+  Vector3 d = rect.InverseTransformPoint(Vector3{screenPoint.x, screenPoint.y, 1}) - o;
+  if (std::fabs(d.z) < 1e-6f * std::max(1.0f, d.magnitude())) return false;
+  float t = -o.z / d.z;
+  localPoint = Vector2{o.x + d.x * t, o.y + d.y * t};
   return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& localPoint) {
-  Vector3 world;
-  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, world)) return false;
-  Vector3 local = rect.InverseTransformPoint(world);
-  localPoint = Vector2{local.x, local.y};
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector3& worldPoint) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  worldPoint = rect.TransformPoint(Vector3{local.x, local.y, 0});
   return true;
 }
 
