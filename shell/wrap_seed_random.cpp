@@ -1,0 +1,13 @@
+#include <cstdint>
+
+#include "platform/lua/registry.h"
+#include "shell/seed_random.h"
+#include "shell/wrap_shell_basics.h"
+
+namespace App {
+
+void WrapSeedRandom(platform::lua::Registry& r) {
+  r.cls<SeedRandom>("App.SeedRandom").ctor<std::int64_t>().method("RandInt", &SeedRandom::RandInt);
+}
+
+}  // namespace App

@@ -1,0 +1,13 @@
+#include "shell/wrap_shell_basics.h"
+
+namespace App {
+
+void WrapShellBasics(platform::lua::Registry& r) {
+  WrapDevice(r);
+  WrapManualJsonSerializer(r);
+  WrapAppConst(r);
+  WrapSeedRandom(r);
+  WrapXXTEA(r);
+}
+
+}  // namespace App
