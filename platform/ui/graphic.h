@@ -54,10 +54,11 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   void OnDisable() override;
   void OnRectTransformDimensionsChange() override;
 
- protected:
   // Fills `vh` with the graphic's geometry; by default one quad over the
   // rectangle in the graphic's colour.
   virtual void OnPopulateMesh(VertexHelper& vh);
+
+ protected:
   virtual void UpdateGeometry();
 
  private:

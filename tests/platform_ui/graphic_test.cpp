@@ -16,7 +16,7 @@ using GraphicTest = UITest;
 
 // Draws nothing but still catches the pointer.
 class Blank : public Graphic {
- protected:
+ public:
   void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
 };
 
@@ -66,7 +66,7 @@ TEST_F(GraphicTest, EmptyGraphicStillCatchesRaycasts) {
 }
 
 class FailingGraphic : public Graphic {
- protected:
+ public:
   void OnPopulateMesh(VertexHelper&) override { throw std::runtime_error("mesh failed"); }
 };
 
