@@ -1,0 +1,205 @@
+#pragma once
+// Typed overloads: argument matching, conversion, the call, the results.
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "platform/lua/convert.h"
+
+namespace platform::lua::detail {
+
+// R(A...) of a callable object or function pointer.
+template <class M>
+struct MemberSig;
+template <class R, class C, class... A>
+struct MemberSig<R (C::*)(A...)> {
+  using type = R(A...);
+  using Class = C;
+};
+template <class R, class C, class... A>
+struct MemberSig<R (C::*)(A...) const> : MemberSig<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct MemberSig<R (C::*)(A...) noexcept> : MemberSig<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct MemberSig<R (C::*)(A...) const noexcept> : MemberSig<R (C::*)(A...)> {};
+
+template <class F>
+struct Sig : MemberSig<decltype(&F::operator())> {};
+template <class R, class... A>
+struct Sig<R (*)(A...)> {
+  using type = R(A...);
+};
+template <class R, class... A>
+struct Sig<R (*)(A...) noexcept> {
+  using type = R(A...);
+};
+
+template <class S>
+struct SigArity;
+template <class R, class... A>
+struct SigArity<R(A...)> {
+  static constexpr int value = sizeof...(A);
+};
+
+template <class R, class G>
+R GuardCall(G&& g) {
+  try {
+    return g();
+  } catch (const std::exception&) {
+    throw;
+  } catch (...) {
+    throw std::runtime_error("unknown C++ exception");
+  }
+}
+
+template <class F, class S>
+struct FnCallable;
+
+template <class F, class R, class... P>
+struct FnCallable<F, R(P...)> final : Callable {
+  F f;
+  FnCallable(F fn, bool self) : f(std::move(fn)) {
+    arity = static_cast<int>(sizeof...(P));
+    hasSelf = self;
+  }
+
+  // Arguments the caller left out count as nil and add nothing to the score;
+  // an overload that takes exactly the given arguments gets one more point.
+  template <class Q>
+  static bool Step(lua_State* L, int idx, bool given, int& score) {
+    int m = Param<Q>::Match(L, idx);
+    if (given) score += m;
+    return m > 0;
+  }
+  template <size_t... I>
+  static int MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int n,
+                      std::index_sequence<I...>) {
+    int score = n == static_cast<int>(sizeof...(P)) ? 2 : 1;
+    [[maybe_unused]] bool ok = true;
+    ((ok = ok && Step<P>(L, first + static_cast<int>(I), static_cast<int>(I) < n, score)), ...);
+    return ok ? score : 0;
+  }
+  int Match(lua_State* L, int first, int n) const override {
+    if (n > static_cast<int>(sizeof...(P))) return 0;
+    return MatchAll(L, first, n, std::index_sequence_for<P...>{});
+  }
+
+  template <class Tup, size_t... I>
+  int CallWith([[maybe_unused]] lua_State* L, [[maybe_unused]] Tup& args, std::index_sequence<I...>) const {
+    if constexpr (std::is_void_v<R>) {
+      GuardCall<void>([&] { f(Param<P>::Unwrap(std::get<I>(args))...); });
+      return 0;
+    } else {
+      R r = GuardCall<R>([&]() -> R { return f(Param<P>::Unwrap(std::get<I>(args))...); });
+      PushResult<R&&>(L, static_cast<R&&>(r));
+      return 1;
+    }
+  }
+  template <class Q>
+  static typename Param<Q>::Stored Fetch(lua_State* L, int first, int i, int& at) {
+    at = i;
+    return Param<Q>::Get(L, first + i);
+  }
+  template <size_t... I>
+  int InvokeAll(lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...> seq) const {
+    using Tup = std::tuple<typename Param<P>::Stored...>;
+    std::optional<Tup> args;
+    [[maybe_unused]] int at = 0;
+    try {
+      args.emplace(Tup{Fetch<P>(L, first, static_cast<int>(I), at)...});
+    } catch (ConvertError& e) {
+      e.index = at;
+      throw;
+    }
+    return CallWith(L, *args, seq);
+  }
+  int Invoke(lua_State* L, int first) const override {
+    return InvokeAll(L, first, std::index_sequence_for<P...>{});
+  }
+
+  std::string Signature([[maybe_unused]] lua_State* L) const override {
+    const std::string names[] = {Param<P>::Name(L)..., std::string()};
+    std::string s = "(";
+    for (int i = hasSelf ? 1 : 0; i < static_cast<int>(sizeof...(P)); ++i) {
+      if (s.size() > 1) s += ", ";
+      s += names[i];
+    }
+    return s + ")";
+  }
+
+  template <class Q>
+  static bool Why(lua_State* L, int idx, int pos, std::pair<int, std::string>& out) {
+    if (Param<Q>::Match(L, idx) > 0) return true;
+    try {
+      StackGuard g(L);
+      auto v = Param<Q>::Get(L, idx);
+      (void)v;
+      out = {pos, Param<Q>::Name(L) + " expected, got " + TypeNameAt(L, idx)};
+    } catch (const ConvertError& e) {
+      out = {pos, e.what()};
+    }
+    return false;
+  }
+  template <size_t... I>
+  static std::pair<int, std::string> WhyAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first,
+                                            std::index_sequence<I...>) {
+    std::pair<int, std::string> out{-1, {}};
+    [[maybe_unused]] bool ok = true;
+    ((ok = ok && Why<P>(L, first + static_cast<int>(I), static_cast<int>(I), out)), ...);
+    return out;
+  }
+  std::pair<int, std::string> Mismatch(lua_State* L, int first, int n) const override {
+    if (n > static_cast<int>(sizeof...(P))) {
+      int shown = static_cast<int>(sizeof...(P)) - (hasSelf ? 1 : 0);
+      return {static_cast<int>(sizeof...(P)),
+              "no more than " + std::to_string(shown) + " argument" + (shown == 1 ? "" : "s") + " expected"};
+    }
+    return WhyAll(L, first, std::index_sequence_for<P...>{});
+  }
+};
+
+template <class F>
+std::unique_ptr<Callable> MakeStatic(F f) {
+  using S = typename Sig<F>::type;
+  return std::make_unique<FnCallable<F, S>>(std::move(f), false);
+}
+
+template <class T, class F, class R, class... A>
+std::unique_ptr<Callable> MakeMember(F pm, R (*)(A...)) {
+  auto fn = [pm](T& self, A... a) -> R { return (self.*pm)(std::forward<A>(a)...); };
+  return std::make_unique<FnCallable<decltype(fn), R(T&, A...)>>(std::move(fn), true);
+}
+
+// An instance overload of class T: a member function pointer, or a callable
+// whose first parameter is the object.
+template <class T, class F>
+std::unique_ptr<Callable> MakeInstance(F f) {
+  if constexpr (std::is_member_function_pointer_v<F>) {
+    return MakeMember<T>(f, static_cast<typename MemberSig<F>::type*>(nullptr));
+  } else {
+    using S = typename Sig<F>::type;
+    static_assert(SigArity<S>::value >= 1, "an instance member takes the object first");
+    return std::make_unique<FnCallable<F, S>>(std::move(f), true);
+  }
+}
+
+}  // namespace platform::lua::detail
+
+namespace platform::lua {
+
+template <class R, class... A>
+void Conv<std::function<R(A...)>>::Push(lua_State* L, const std::function<R(A...)>& fn) {
+  if (!fn) {
+    lua_pushnil(L);
+    return;
+  }
+  detail::PushOwnedCallable(L, std::make_unique<detail::FnCallable<std::function<R(A...)>, R(A...)>>(fn, false),
+                            "function");
+}
+
+}  // namespace platform::lua

@@ -1,0 +1,251 @@
+#include "platform/lua/env.h"
+
+#include <atomic>
+#include <new>
+#include <stdexcept>
+
+#include "platform/engine/main_thread.h"
+#include "platform/lua/detail.h"
+
+namespace platform::lua {
+namespace detail {
+
+int NextTypeId() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+const ClassInfo* State::Find(int typeId) const {
+  if (!registry || typeId < 0 || typeId >= static_cast<int>(registry->byType.size())) return nullptr;
+  return registry->byType[typeId];
+}
+
+void State::Unref(int ref) {
+  if (disposed || !L || ref == LUA_NOREF || ref == LUA_REFNIL) return;
+  if (engine::MainThread::IsCurrent()) {
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  } else {
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    pendingUnrefs.push_back(ref);
+  }
+}
+
+void State::DrainUnrefs() {
+  std::vector<int> refs;
+  {
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    refs.swap(pendingUnrefs);
+  }
+  if (!L) return;
+  for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
+}
+
+CallDepth::~CallDepth() {
+  if (--st_->depth == 0 && st_->closePending) CloseState(*st_);
+}
+
+void CloseState(State& st) {
+  st.closePending = false;
+  lua_State* L = st.L;
+  if (!L) return;
+  // Finalisers run inside lua_close; anything they release sees the
+  // disposed flag and leaves the state alone.
+  lua_close(L);
+  st.L = nullptr;
+  std::lock_guard<std::mutex> lock(st.pendingMutex);
+  st.pendingUnrefs.clear();
+}
+
+int MessageHandler(lua_State* L) {
+  State* st = State::From(L);
+  if (lua_isstring(L, 1)) {
+    lua_tostring(L, 1);
+  } else if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) {
+    lua_replace(L, 1);
+  } else {
+    lua_settop(L, 1);
+    lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    lua_replace(L, 1);
+  }
+  lua_settop(L, 1);
+  luaL_traceback(L, L, nullptr, 1);
+  st->lastTrace = lua_tostring(L, -1);
+  lua_settop(L, 1);
+  return 1;
+}
+
+void ThrowScriptError(lua_State* L, State& st, int status) {
+  std::string msg;
+  if (status == LUA_ERRRUN || status == LUA_ERRMEM || status == LUA_ERRERR || status == LUA_ERRSYNTAX) {
+    size_t n = 0;
+    const char* s = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &n) : nullptr;
+    msg = s ? std::string(s, n) : std::string("(error object is not a string)");
+  } else {
+    // A foreign exception crossed a Lua frame without being turned into a
+    // Lua error; Lua keeps no message for it.
+    msg = "unknown error in a Lua call";
+  }
+  std::string trace = std::move(st.lastTrace);
+  st.lastTrace.clear();
+  lua_pop(L, 1);
+  throw ScriptError(msg, trace);
+}
+
+}  // namespace detail
+
+namespace {
+
+std::string DisplayName(const std::string& chunkName) {
+  if (!chunkName.empty() && (chunkName[0] == '@' || chunkName[0] == '=')) return chunkName.substr(1);
+  return chunkName;
+}
+
+// The second searcher: the shell's loaders, in order.
+int ShellSearcher(lua_State* L) {
+  std::string name = luaL_checkstring(L, 1);
+  detail::State* st = detail::State::From(L);
+  std::string err;
+  bool failed = false;
+  for (size_t i = 0; i < st->loaders.size() && !failed; ++i) {
+    auto loader = st->loaders[i];  // a loader may add loaders
+    std::optional<std::string> bytes;
+    try {
+      bytes = loader(name);
+    } catch (const std::exception& e) {
+      err = e.what();
+      failed = true;
+      break;
+    }
+    if (!bytes) continue;
+    if (LoadChunk(L, *bytes, "@" + name) != LUA_OK) {
+      const char* why = lua_tostring(L, -1);
+      err = why ? why : "?";
+      failed = true;
+      break;
+    }
+    lua_pushstring(L, name.c_str());
+    return 2;
+  }
+  if (failed) return luaL_error(L, "error loading module '%s':\n\t%s", name.c_str(), err.c_str());
+  lua_pushfstring(L, "no module '%s' in the shell's loaders", name.c_str());
+  return 1;
+}
+
+int DumpWriter(lua_State*, const void* p, size_t size, void* ud) {
+  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+
+}  // namespace
+
+bool HasG64Signature(std::string_view chunk) {
+  return chunk.size() >= 4 && chunk[0] == '\x1b' && chunk[1] == 'G' && chunk[2] == '6' && chunk[3] == '4';
+}
+
+int LoadChunk(lua_State* L, std::string_view bytes, const std::string& chunkName) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (!bytes.empty() && bytes[0] == '\x1b') {
+    if (!HasG64Signature(bytes)) {
+      lua_pushfstring(L, "%s: compiled chunk refused (signature is not G64)", DisplayName(chunkName).c_str());
+      return LUA_ERRSYNTAX;
+    }
+    std::string copy(bytes);
+    copy.replace(1, 3, "Lua");
+    return luaL_loadbufferx(L, copy.data(), copy.size(), chunkName.c_str(), "b");
+  }
+  return luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName.c_str(), "t");
+}
+
+std::string CompileToG64(std::string_view source, const std::string& chunkName) {
+  lua_State* L = luaL_newstate();
+  if (!L) throw std::bad_alloc();
+  struct Closer {
+    lua_State* L;
+    ~Closer() { lua_close(L); }
+  } closer{L};
+  if (LoadChunk(L, source, chunkName) != LUA_OK) {
+    const char* why = lua_tostring(L, -1);
+    throw ScriptError(why ? why : "syntax error", "");
+  }
+  std::string out;
+  // Debug information stays, so tracebacks keep their lines.
+  lua_dump(L, DumpWriter, &out, 0);
+  if (out.size() < 4) throw ScriptError("compiling " + DisplayName(chunkName) + " produced no chunk", "");
+  out.replace(1, 3, "G64");
+  return out;
+}
+
+Env::Env() : state_(std::make_shared<detail::State>()) {
+  lua_State* L = luaL_newstate();
+  if (!L) throw std::bad_alloc();
+  *static_cast<detail::State**>(lua_getextraspace(L)) = state_.get();
+  state_->L = L;
+  luaL_openlibs(L);
+  // Module search: the built-in modules (package.preload), then the shell's
+  // loaders. The file-system and native-library searchers are gone, so a
+  // module the shell refuses is never picked up from disk instead.
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "searchers");
+  lua_pushcfunction(L, ShellSearcher);
+  lua_rawseti(L, -2, 2);
+  for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 3; --i) {
+    lua_pushnil(L);
+    lua_rawseti(L, -2, i);
+  }
+  lua_pop(L, 2);
+}
+
+Env::~Env() { Dispose(); }
+
+void Env::RegisterBuiltin(const std::string& name, lua_CFunction opener) {
+  lua_State* L = this->L();
+  if (!L) throw std::logic_error("the script environment is disposed");
+  luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+  lua_pushcfunction(L, opener);
+  lua_setfield(L, -2, name.c_str());
+  lua_pop(L, 1);
+}
+
+void Env::AddLoader(Loader loader) {
+  if (loader) state_->loaders.push_back(std::move(loader));
+}
+
+void Env::DoString(std::string_view code, const std::string& chunkName) {
+  auto st = state_;
+  if (st->disposed || !st->L) throw ScriptError("the script environment is disposed", "");
+  lua_State* L = st->L;
+  detail::CallDepth depth(st);
+  detail::StackGuard guard(L);
+  lua_pushcfunction(L, detail::MessageHandler);
+  int handler = lua_gettop(L);
+  if (LoadChunk(L, code, chunkName) != LUA_OK) {
+    const char* why = lua_tostring(L, -1);
+    throw ScriptError(why ? why : "cannot load chunk", "");
+  }
+  int rc = lua_pcall(L, 0, 0, handler);
+  if (rc != LUA_OK) detail::ThrowScriptError(L, *st, rc);
+}
+
+void Env::Tick() {
+  auto& st = *state_;
+  if (st.disposed || !st.L) return;
+  st.DrainUnrefs();
+  lua_gc(st.L, LUA_GCSTEP, 0);
+}
+
+void Env::Dispose() {
+  auto& st = *state_;
+  if (st.disposed) return;
+  st.disposed = true;
+  if (st.depth > 0) {
+    st.closePending = true;
+    return;
+  }
+  detail::CloseState(st);
+}
+
+bool Env::IsDisposed() const { return state_->disposed; }
+
+lua_State* Env::L() const { return state_->disposed ? nullptr : state_->L; }
+
+}  // namespace platform::lua

@@ -1,0 +1,180 @@
+#include "platform/lua/env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/lua/registry.h"
+#include "tests/platform_lua/lua_test_util.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::lua;
+using lua::testing::ErrorOf;
+using lua::testing::Eval;
+
+int OpenAnswer(lua_State* L) {
+  lua_newtable(L);
+  lua_pushinteger(L, 42);
+  lua_setfield(L, -2, "value");
+  return 1;
+}
+
+TEST(EnvLoaders, BuiltinsThenLoadersInOrder) {
+  Env env;
+  std::vector<std::string> asked;
+  env.RegisterBuiltin("answer", OpenAnswer);
+  env.AddLoader([&](const std::string& name) -> std::optional<std::string> {
+    asked.push_back("first:" + name);
+    if (name == "a.b") return std::string("return 'from first'");
+    return std::nullopt;
+  });
+  env.AddLoader([&](const std::string& name) -> std::optional<std::string> {
+    asked.push_back("second:" + name);
+    if (name == "other") return std::string("return ...");
+    return std::nullopt;
+  });
+  EXPECT_EQ(Eval<int>(env, "require('answer').value"), 42);
+  EXPECT_EQ(Eval<std::string>(env, "require('a.b')"), "from first");
+  // Nothing from the first loader: the next one is asked, with the name unchanged.
+  EXPECT_EQ(Eval<std::string>(env, "require('other')"), "other");
+  EXPECT_EQ(asked, (std::vector<std::string>{"first:a.b", "first:other", "second:other"}));
+  // Cached by require: not asked again.
+  EXPECT_EQ(Eval<std::string>(env, "require('a.b')"), "from first");
+  EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST(EnvLoaders, FileSystemIsNeverSearched) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "korvane_lua_env_test";
+  fs::create_directories(dir);
+  std::ofstream(dir / "ondisk.lua") << "return 'from disk'";
+  auto old = fs::current_path();
+  fs::current_path(dir);
+  Env env;
+  env.DoString("package.path = '" + dir.string() + "/?.lua;./?.lua'; package.cpath = './?.so'");
+  env.AddLoader([](const std::string&) { return std::optional<std::string>(); });
+  std::string err = ErrorOf(env, "require('ondisk')");
+  fs::current_path(old);
+  fs::remove_all(dir);
+  EXPECT_NE(err.find("module 'ondisk' not found"), std::string::npos) << err;
+  EXPECT_NE(err.find("no field package.preload['ondisk']"), std::string::npos) << err;
+  EXPECT_NE(err.find("no module 'ondisk' in the shell's loaders"), std::string::npos) << err;
+  EXPECT_EQ(err.find("from disk"), std::string::npos);
+  EXPECT_EQ(Eval<int>(env, "#package.searchers"), 2);
+}
+
+TEST(EnvLoaders, LoadErrorsNameTheModule) {
+  Env env;
+  env.AddLoader([](const std::string& name) -> std::optional<std::string> {
+    if (name == "broken") return std::string("return = 1");
+    if (name == "throws") throw std::runtime_error("bundle unreadable");
+    if (name == "fails") return std::string("error('at run time')");
+    return std::nullopt;
+  });
+  std::string err = ErrorOf(env, "require('broken')");
+  EXPECT_NE(err.find("error loading module 'broken':"), std::string::npos) << err;
+  EXPECT_NE(err.find("broken:1:"), std::string::npos) << err;
+  err = ErrorOf(env, "require('throws')");
+  EXPECT_NE(err.find("error loading module 'throws':\n\tbundle unreadable"), std::string::npos) << err;
+  err = ErrorOf(env, "require('fails')");
+  EXPECT_NE(err.find("fails:1: at run time"), std::string::npos) << err;
+}
+
+TEST(EnvChunks, ByteOrderMarkIsSkippedInSourceOnly) {
+  Env env;
+  std::map<std::string, std::string> files = {
+      {"bom", "\xEF\xBB\xBFreturn 'bom ok'"},
+      {"empty", "\xEF\xBB\xBF"},
+  };
+  env.AddLoader([&](const std::string& name) -> std::optional<std::string> {
+    auto it = files.find(name);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  });
+  EXPECT_EQ(Eval<std::string>(env, "require('bom')"), "bom ok");
+  EXPECT_TRUE(Eval<bool>(env, "require('empty')"));  // an empty module gives true
+  env.DoString("\xEF\xBB\xBFx = 3");
+  EXPECT_EQ(Eval<int>(env, "x"), 3);
+}
+
+TEST(EnvChunks, G64RoundTripAndForeignBinaryRefused) {
+  std::string chunk = CompileToG64("local a, b = ... return 'compiled ' .. tostring(a)", "@mod");
+  ASSERT_TRUE(HasG64Signature(chunk));
+  EXPECT_EQ(chunk.substr(0, 4), "\x1bG64");
+  EXPECT_FALSE(HasG64Signature("\x1bLua"));
+  EXPECT_FALSE(HasG64Signature("\x1bG6"));
+  EXPECT_THROW(CompileToG64("return = ", "@bad"), ScriptError);
+
+  std::string plain = chunk;
+  plain.replace(1, 3, "Lua");
+  Env env;
+  env.AddLoader([&](const std::string& name) -> std::optional<std::string> {
+    if (name == "mod") return chunk;
+    if (name == "plain") return plain;
+    return std::nullopt;
+  });
+  EXPECT_EQ(Eval<std::string>(env, "require('mod')"), "compiled mod");
+  std::string err = ErrorOf(env, "require('plain')");
+  EXPECT_NE(err.find("compiled chunk refused (signature is not G64)"), std::string::npos) << err;
+  // The same rules for chunks run directly.
+  EXPECT_NO_THROW(env.DoString(CompileToG64("y = 5", "=y"), "y"));
+  EXPECT_EQ(Eval<int>(env, "y"), 5);
+  EXPECT_THROW(env.DoString(plain, "plain"), ScriptError);
+}
+
+TEST(EnvRun, ErrorsCarryMessageAndTraceback) {
+  Env env;
+  try {
+    env.DoString("local function f() error('boom') end\nf()", "@main");
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "main:1: boom");
+    EXPECT_NE(e.stack_trace().find("stack traceback:"), std::string::npos);
+    EXPECT_NE(e.stack_trace().find("main:2"), std::string::npos);
+  }
+  try {
+    env.DoString("error(setmetatable({}, {__tostring = function() return 'custom' end}))");
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "custom");
+  }
+  EXPECT_EQ(ErrorOf(env, "error({})"), "(error object is a table value)");
+  EXPECT_NE(ErrorOf(env, "x = ").find("unexpected symbol"), std::string::npos);
+  EXPECT_EQ(lua_gettop(env.L()), 0);
+}
+
+struct Closer {
+  Env* env;
+};
+
+// Disposing from inside a running script closes the state once the outermost
+// call has returned.
+TEST(EnvRun, DisposeInsideAScriptWaitsForTheCall) {
+  engine::Log::SetStderr(false);
+  Env env;
+  Registry r;
+  r.cls<Closer>("Closer").staticMethod("Close", [&env] { env.Dispose(); });
+  r.Install(env);
+  env.DoString("Closer.Close(); after = true");
+  EXPECT_TRUE(env.IsDisposed());
+  EXPECT_EQ(env.L(), nullptr);
+  env.Tick();  // nothing to do, no crash
+}
+
+TEST(EnvRun, TickCollectsGarbageIncrementally) {
+  Env env;
+  env.DoString("t = {} for i = 1, 10000 do t[i] = {i} end t = nil");
+  int before = lua_gc(env.L(), LUA_GCCOUNT, 0);
+  for (int i = 0; i < 2000 && lua_gc(env.L(), LUA_GCCOUNT, 0) >= before; ++i) env.Tick();
+  EXPECT_LT(lua_gc(env.L(), LUA_GCCOUNT, 0), before);
+}
+
+}  // namespace

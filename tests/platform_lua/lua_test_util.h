@@ -1,0 +1,33 @@
+#pragma once
+// Helpers for the bridge tests: run a chunk and read a global back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/lua/env.h"
+#include "platform/lua/function.h"
+
+namespace platform::lua::testing {
+
+// Runs `return <expr>` and converts the result.
+template <class T>
+T Eval(Env& env, const std::string& expr) {
+  env.DoString("__result = " + expr, "eval");
+  lua_State* L = env.L();
+  lua_getglobal(L, "__result");
+  T v = Get<T>(L, -1);
+  lua_pop(L, 1);
+  return v;
+}
+
+// The message of the ScriptError the chunk raises, or "" when none.
+inline std::string ErrorOf(Env& env, const std::string& code) {
+  try {
+    env.DoString(code, "=test");
+  } catch (const ScriptError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace platform::lua::testing
