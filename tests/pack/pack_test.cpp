@@ -14,6 +14,8 @@
 #include "platform/engine/asset_manifest.h"
 #include "platform/engine/bundle.h"
 #include "platform/engine/log.h"
+#include "shell/app_const.h"
+#include "shell/xxtea.h"
 
 namespace fs = std::filesystem;
 using namespace platform::engine;
@@ -53,6 +55,11 @@ class PackTest : public ::testing::Test {
     if (notes) o.note = [notes](const std::string& s) { notes->push_back(s); };
     return Pack(o);
   }
+  // Modules are stored enciphered with the shell's script key.
+  static std::string Plain(const std::string& stored) {
+    auto p = XXTEA::Decrypt(XXTEA::Bytes(stored.begin(), stored.end()), App::AppConst::Etaew());
+    return p ? std::string(p->begin(), p->end()) : "<does not decipher>";
+  }
   std::shared_ptr<AssetBundle> Open(const std::string& name) { return AssetBundle::LoadFromFile((out_ / name).string()); }
   std::string Res2ab() {
     auto b = Open("assets/res2ab.ab");
@@ -84,7 +91,7 @@ TEST_F(PackTest, DefaultBundlesFollowTopFolders) {
   auto lua = Open("assets/lua.ab");
   ASSERT_TRUE(lua);
   EXPECT_EQ(lua->GetAllAssetNames(), (Names{"Assets/Lua/main.lua.bytes", "Assets/Lua/ui/main.lua.bytes"}));
-  EXPECT_EQ(lua->LoadAsset<TextAsset>("Assets/Lua/ui/main.lua.bytes")->text(), "return {}");
+  EXPECT_EQ(Plain(lua->LoadAsset<TextAsset>("Assets/Lua/ui/main.lua.bytes")->text()), "return {}");
 
   EXPECT_EQ(Res2ab(), R"({"img/icon.png":"assets/img.ab","json/sdk/TapTap.json":"assets/json.ab"})");
   auto json = Open("assets/json.ab");
@@ -156,7 +163,7 @@ TEST_F(PackTest, RepackingReplacesTheOutput) {
   Run();
   Put("lua/main.lua", "v2");
   Run();
-  EXPECT_EQ(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text(), "v2");
+  EXPECT_EQ(Plain(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text()), "v2");
 }
 
 TEST_F(PackTest, BadInputStopsBeforeWritingAnything) {
@@ -226,8 +233,6 @@ TEST_F(PackTest, OutputInsideSourcesIsRefused) {
   Put("res/x/a.txt", "");
   PackOptions o{src_, src_ / "res" / "out", false, nullptr};
   EXPECT_THROW(Pack(o), PackError);
-  PackOptions compile{src_, out_, true, nullptr};
-  EXPECT_THROW(Pack(compile), PackError);
 }
 
 // Runs the tool; returns the exit status and its stderr.

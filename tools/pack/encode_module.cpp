@@ -1,7 +1,32 @@
 #include "tools/pack/encode_module.h"
 
+#include <openssl/crypto.h>
+
+#include <cstdint>
+#include <span>
+
+#include "platform/lua/env.h"
+#include "shell/app_const.h"
+#include "shell/xxtea.h"
+#include "tools/pack/pack.h"
+
 namespace korvane::pack {
 
-std::string EncodeModule(const std::string& source) { return source; }
+std::string EncodeModule(const std::string& source, const std::string& module, bool compile) {
+  std::string plain;
+  if (compile) {
+    try {
+      // Named as the shell's loader names the module, so tracebacks agree.
+      plain = platform::lua::CompileToG64(source, "@" + module);
+    } catch (const platform::lua::ScriptError& e) {
+      throw PackError("cannot compile module " + module + ": " + e.what());
+    }
+  }
+  const std::string& bytes = compile ? plain : source;
+  auto key = App::AppConst::sfa();
+  auto sealed = XXTEA::EncryptRaw({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, key);
+  OPENSSL_cleanse(key.data(), key.size());
+  return std::string(sealed.begin(), sealed.end());
+}
 
 }  // namespace korvane::pack

@@ -280,7 +280,6 @@ PackSummary Pack(const PackOptions& options) {
   const fs::path res = src / "res";
   std::error_code ec;
 
-  if (options.compile) throw PackError("--compile is not available yet");
   if (!fs::is_directory(src, ec)) throw PackError("cannot read source folder " + src.string());
   if (!fs::is_directory(lua, ec)) throw PackError("no lua folder in " + src.string());
   const bool has_res = fs::exists(res, ec);
@@ -313,6 +312,10 @@ PackSummary Pack(const PackOptions& options) {
       modules.emplace_back(module, rel);
     }
   }
+  // Encoded before anything is written, so a module that does not compile
+  // stops the run with nothing written.
+  std::map<std::string, std::string> encoded;  // module -> stored bytes
+  for (auto& [module, rel] : modules) encoded[module] = EncodeModule(ReadFile(lua / rel), module, options.compile);
 
   // Resources and their bundles.
   std::vector<std::string> resources = has_res ? ListFiles(res) : std::vector<std::string>{};
@@ -389,7 +392,7 @@ PackSummary Pack(const PackOptions& options) {
     BundleEntries entries;
     if (name == kLuaBundle) {
       for (auto& [module, rel] : modules) {
-        entries.emplace_back(ModuleEntry(module), EncodeModule(ReadFile(lua / rel)));
+        entries.emplace_back(ModuleEntry(module), std::move(encoded[module]));
         progress.FileRead();
       }
     }
