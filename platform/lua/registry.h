@@ -68,6 +68,16 @@ constexpr bool IsStaticEvent() {
     return SigArity<typename Sig<G>::type>::value == 0;
 }
 
+// A getter without parameters is static; a member function or a callable
+// taking the object is an instance getter.
+template <class G>
+constexpr bool IsStaticGetter() {
+  if constexpr (std::is_member_function_pointer_v<G>)
+    return false;
+  else
+    return SigArity<typename Sig<G>::type>::value == 0;
+}
+
 template <class F>
 constexpr bool IsRaw() {
   return std::is_convertible_v<F, lua_CFunction> && !std::is_class_v<F>;
@@ -104,10 +114,10 @@ class ClassBuilder {
   template <class G, class S>
   ClassBuilder& prop(std::string name, G getter, S setter) {
     auto* m = MakeProp(std::move(name), std::move(getter));
-    if (m->isStatic)
+    if constexpr (detail::IsStaticGetter<G>())
       m->setter = detail::MakeStatic(std::move(setter));
     else
-      m->setter = MakeInstanceFn(std::move(setter));
+      m->setter = detail::MakeInstance<T>(std::move(setter));
     return *this;
   }
   // A data member (&T::x) or a static variable (&T::y); const is read-only.
@@ -216,10 +226,6 @@ class ClassBuilder {
     return cls_->ctor.get();
   }
   template <class F>
-  static std::unique_ptr<detail::Callable> MakeInstanceFn(F f) {
-    return detail::MakeInstance<T>(std::move(f));
-  }
-  template <class F>
   void AddInstance(detail::MemberInfo* m, F f) {
     if constexpr (detail::IsRaw<F>())
       m->raw = f;
@@ -235,8 +241,7 @@ class ClassBuilder {
   }
   template <class G>
   detail::MemberInfo* MakeProp(std::string name, G getter) {
-    constexpr bool isStatic = !std::is_member_function_pointer_v<G> &&
-                              detail::SigArity<typename detail::Sig<G>::type>::value == 0;
+    constexpr bool isStatic = detail::IsStaticGetter<G>();
     auto* m = Add(std::move(name), detail::MemberKind::Property, isStatic);
     if constexpr (isStatic)
       m->getter = detail::MakeStatic(std::move(getter));
