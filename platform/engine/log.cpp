@@ -31,6 +31,22 @@ LogState& State() {
   return *s;
 }
 
+using EntryList = std::vector<Entry> LogState::*;
+
+int AddEntry(EntryList list, Log::Sink fn) {
+  auto& s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  int id = s.next_id++;
+  (s.*list).push_back({id, std::make_shared<Log::Sink>(std::move(fn))});
+  return id;
+}
+
+void RemoveEntry(EntryList list, int id) {
+  auto& s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  std::erase_if(s.*list, [id](const Entry& e) { return e.id == id; });
+}
+
 }  // namespace
 
 std::string_view LogPrefix(LogLevel level) {
@@ -76,19 +92,8 @@ void Log::Exception(std::string_view message, std::string_view stack) {
   Write(LogLevel::Exception, text);
 }
 
-int Log::AddSink(Sink sink) {
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  int id = s.next_id++;
-  s.sinks.push_back({id, std::make_shared<Sink>(std::move(sink))});
-  return id;
-}
-
-void Log::RemoveSink(int id) {
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  std::erase_if(s.sinks, [id](const Entry& e) { return e.id == id; });
-}
+int Log::AddSink(Sink sink) { return AddEntry(&LogState::sinks, std::move(sink)); }
+void Log::RemoveSink(int id) { RemoveEntry(&LogState::sinks, id); }
 
 void Log::SetStderr(bool on) {
   auto& s = State();
@@ -111,19 +116,8 @@ void Log::CloseFile() {
   s.file.reset();
 }
 
-int Log::Subscribe(Sink subscriber) {
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  int id = s.next_id++;
-  s.subscribers.push_back({id, std::make_shared<Sink>(std::move(subscriber))});
-  return id;
-}
-
-void Log::Unsubscribe(int id) {
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  std::erase_if(s.subscribers, [id](const Entry& e) { return e.id == id; });
-}
+int Log::Subscribe(Sink subscriber) { return AddEntry(&LogState::subscribers, std::move(subscriber)); }
+void Log::Unsubscribe(int id) { RemoveEntry(&LogState::subscribers, id); }
 
 LogCapture::LogCapture() {
   sink_ = Log::AddSink([this](LogLevel level, const std::string& text) {
