@@ -1,0 +1,64 @@
+#pragma once
+// One timer of the timer service, and the handle scripts keep to cancel it.
+#include <cstddef>
+#include <functional>
+
+namespace App {
+
+using TimerCallback = std::function<void()>;
+
+class TimerManager;
+
+class TimerTask {
+ public:
+  // A negative interval marks a per-frame task.
+  TimerTask(TimerCallback callback, float interval, bool loop);
+  TimerTask(const TimerTask&) = delete;
+  TimerTask& operator=(const TimerTask&) = delete;
+
+  // Advances by dt and fires when the gathered time exceeds the interval.
+  // A one-shot task that has fired never advances or fires again.
+  void Tick(float dt) {
+    if (Advance(dt)) Fire();
+  }
+  // Drops the callback; the task stays wherever it is.
+  void Clear();
+
+  bool Over() const { return over_; }
+  bool Frame() const { return frame_; }
+
+  float interval() const { return interval_; }
+  float elapsed() const { return elapsed_; }
+  bool loop() const { return loop_; }
+  bool has_callback() const { return bool(callback_); }
+
+ private:
+  friend class TimerManager;
+
+  // True when the task is due; the hot half of Tick, kept inline so the
+  // service's pass stays a tight loop.
+  bool Advance(float dt) {
+    if (over_) return false;
+    elapsed_ += dt;
+    return elapsed_ > interval_;
+  }
+  // Marks a one-shot task over, carries the excess and calls the callback.
+  void Fire();
+
+  // Hot fields first: the service's pass reads only these.
+  float elapsed_ = 0;
+  float interval_;
+  bool frame_;
+  bool loop_;
+  bool over_ = false;
+  // Set while the callback runs: Clear then must not destroy the callable
+  // that is executing.
+  bool firing_ = false;
+  bool drop_after_fire_ = false;
+  // Position in the owning service's list; only trusted when that slot
+  // holds this task.
+  std::size_t index_ = 0;
+  TimerCallback callback_;
+};
+
+}  // namespace App
