@@ -1,6 +1,7 @@
 #include "host/first_scene.h"
 
 #include "platform/engine/scene.h"
+#include "shell/game.h"
 
 namespace host {
 
@@ -10,7 +11,7 @@ std::shared_ptr<GameObject> BuildFirstScene() {
   std::shared_ptr<GameObject> root;
   platform::engine::SceneManager::LoadScene([&] {
     root = GameObject::Create(kRootObjectName);
-    // The game's root component goes on `root` here.
+    root->AddComponent<App::Game>();
   });
   return root;
 }

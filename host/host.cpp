@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "components/component_shutdown.h"
+#include "components/wrap_components.h"
 #include "host/android_side.h"
 #include "host/first_scene.h"
 #include "host/game_dir.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/player.h"
 #include "platform/engine/time.h"
 #include "platform/java/interop.h"
+#include "shell/game.h"
 
 namespace host {
 namespace {
@@ -34,17 +37,33 @@ std::string_view NetworkName(NetworkReachability n) {
   return "none";
 }
 
+// What the shell cannot name itself: the component kinds its shutdown
+// destroys and the components' script bindings.
+void WireShell() {
+  App::RegisterComponentShutdown();
+  App::Game::ClearBindings();
+  App::Game::AddBindings(&App::WrapComponents);
+}
+
+// Pauses or resumes the application once `ran` frames have run.
+void PauseOrResume(eng::Player& player, const Options& o, int64_t ran) {
+  if (o.pauseAt && ran == *o.pauseAt) player.SetPaused(true);
+  if (o.resumeAt && ran == *o.resumeAt) player.SetPaused(false);
+}
+
 // Steps frames until the limit or a quit request; the number of frames run.
 int64_t RunFrames(eng::Player& player, const Options& o) {
   const int64_t limit = o.frames ? *o.frames : o.seconds ? std::numeric_limits<int64_t>::max() : kDefaultFrames;
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t n = 0;
+  PauseOrResume(player, o, 0);
   while (n < limit && !eng::Application::quitRequested()) {
     // Frame lengths add up with rounding; a hair of slack keeps 30 frames at
     // 30 fps equal to one second.
     if (o.seconds && eng::Time::realtimeSinceStartupAsDouble() >= *o.seconds - 1e-9) break;
     player.Step();
     ++n;
+    PauseOrResume(player, o, n);
     if (o.realtime && o.fps > 0)
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(double(n) / o.fps));
   }
@@ -84,6 +103,7 @@ int Run(const Options& o) {
                                PlatformName(o.platform), o.fps, o.realtime ? ", realtime" : "", o.timeScale,
                                eng::SystemLanguageName(o.language), NetworkName(o.network)));
     RunBeforeFirstSceneHooks();
+    WireShell();
     BuildFirstScene();
     frames = RunFrames(player, o);
     player.Quit();

@@ -113,6 +113,20 @@ const std::vector<OptionSpec>& Specs() {
          o.realtime = true;
          return std::nullopt;
        }},
+      {"--pause-at", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto n = ParseCount(v);
+         if (!n) return Bad("--pause-at", v, "a whole number of frames, 0 or more");
+         o.pauseAt = *n;
+         return std::nullopt;
+       }},
+      {"--resume-at", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto n = ParseCount(v);
+         if (!n) return Bad("--resume-at", v, "a whole number of frames, 0 or more");
+         o.resumeAt = *n;
+         return std::nullopt;
+       }},
       {"--log", true,
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("--log needs a file name");
@@ -150,7 +164,8 @@ std::optional<NetworkReachability> ParseNetwork(std::string_view name) {
 
 std::string_view UsageLine() {
   return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
-         "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] [--log FILE]";
+         "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] "
+         "[--pause-at FRAME [--resume-at FRAME]] [--log FILE]";
 }
 
 std::string HelpText() {
@@ -166,6 +181,8 @@ std::string HelpText() {
          "  --fps F            frames per second of the simulated clock (default 30; 0: frames of length 0)\n"
          "  --time-scale X     game time per real time (default 1)\n"
          "  --realtime         follow the wall clock instead of the simulated one\n"
+         "  --pause-at FRAME   pause the application once FRAME frames have run\n"
+         "  --resume-at FRAME  resume it once FRAME frames have run (after the pause)\n"
          "  --log FILE         also write the engine log to FILE\n"
          "The run ends at the limit or when the game quits; exit status 0, or 2 on bad arguments.\n";
 }
@@ -215,6 +232,8 @@ std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv) {
   }
   if (!haveDir || o.gameDir.empty()) return UsageError{"missing GAME_DIR"};
   if (o.frames && o.seconds) return UsageError{"--frames and --seconds exclude each other"};
+  if (o.resumeAt && !o.pauseAt) return UsageError{"--resume-at needs --pause-at"};
+  if (o.resumeAt && *o.resumeAt <= *o.pauseAt) return UsageError{"--resume-at must come after --pause-at"};
   // A simulated clock at 0 fps never advances, so a time limit would never come.
   if (o.seconds && o.fps == 0 && !o.realtime) return UsageError{"--seconds needs --fps above 0 or --realtime"};
   return o;

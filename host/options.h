@@ -2,7 +2,8 @@
 // Command line of the headless player:
 //   korvane run GAME_DIR [--platform NAME] [--language NAME]
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
-//     [--time-scale X] [--realtime] [--log FILE]
+//     [--time-scale X] [--realtime] [--pause-at FRAME [--resume-at FRAME]]
+//     [--log FILE]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct Options {
   double fps = 30;
   float timeScale = 1;
   bool realtime = false;
+  // The application pauses once this many frames have run, and resumes once
+  // resumeAt frames have run (later than the pause).
+  std::optional<int64_t> pauseAt;
+  std::optional<int64_t> resumeAt;
   std::string logFile;
 };
 

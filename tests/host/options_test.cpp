@@ -33,6 +33,8 @@ TEST(ParseArgs, Defaults) {
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(o.timeScale, 1);
   EXPECT_FALSE(o.realtime);
+  EXPECT_FALSE(o.pauseAt);
+  EXPECT_FALSE(o.resumeAt);
   EXPECT_EQ(o.logFile, "");
 }
 
@@ -54,6 +56,10 @@ TEST(ParseArgs, EveryOption) {
   EXPECT_EQ(ParseOk({"run", "d", "--network", "none"}).network, NetworkReachability::NotReachable);
   EXPECT_EQ(ParseOk({"run", "d", "--language", "CHINESETRADITIONAL"}).language,
             SystemLanguage::ChineseTraditional);
+  Options paused = ParseOk({"run", "d", "--pause-at", "3", "--resume-at=7"});
+  EXPECT_EQ(paused.pauseAt, 3);
+  EXPECT_EQ(paused.resumeAt, 7);
+  EXPECT_FALSE(ParseOk({"run", "d", "--pause-at", "0"}).resumeAt);
   EXPECT_TRUE(ParseOk({"--help"}).help);
   EXPECT_TRUE(ParseOk({"run", "-h"}).help);
 }
@@ -103,6 +109,9 @@ TEST(ParseArgs, ErrorsNameTheirCause) {
       {{"run", "d", "--log", ""}, "--log needs a file name"},
       {{"run", "d", "--frames", "3", "--seconds", "1"}, "--frames and --seconds exclude each other"},
       {{"run", "d", "--seconds", "1", "--fps", "0"}, "--seconds needs --fps above 0 or --realtime"},
+      {{"run", "d", "--pause-at", "x"}, "invalid value 'x' for --pause-at"},
+      {{"run", "d", "--resume-at", "4"}, "--resume-at needs --pause-at"},
+      {{"run", "d", "--pause-at", "4", "--resume-at", "4"}, "--resume-at must come after --pause-at"},
   };
   for (auto& c : cases) {
     auto r = Parse(c.args);
