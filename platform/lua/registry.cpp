@@ -662,9 +662,18 @@ void BuildClass(lua_State* L, detail::State& st, const ClassInfo& c) {
   // Instance metatable.
   lua_newtable(L);
   int im = lua_gettop(L);
-  lua_pushvalue(L, methods);
-  lua_pushvalue(L, props);
-  lua_pushcclosure(L, InstanceIndex, 2);
+  // Without properties the methods table itself is __index: the VM looks
+  // methods up without a C call.
+  bool hasProps = false;
+  for (const MemberInfo* m : c.flat)
+    hasProps |= !m->isStatic && (m->kind == MemberKind::Property || m->kind == MemberKind::Event);
+  if (hasProps) {
+    lua_pushvalue(L, methods);
+    lua_pushvalue(L, props);
+    lua_pushcclosure(L, InstanceIndex, 2);
+  } else {
+    lua_pushvalue(L, methods);
+  }
   lua_setfield(L, im, "__index");
   lua_pushvalue(L, props);
   lua_pushcclosure(L, InstanceNewIndex, 1);

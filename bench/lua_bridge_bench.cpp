@@ -1,0 +1,157 @@
+// Cost of the binding layer against the bare C API for the same work.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/lua/env.h"
+#include "platform/lua/function.h"
+#include "platform/lua/registry.h"
+
+namespace {
+
+using namespace platform::lua;
+
+struct Acc {
+  lua_Integer total = 0;
+  lua_Integer Add(lua_Integer n) { return total += n; }
+  static lua_Integer Sum(lua_Integer a, lua_Integer b) { return a + b; }
+};
+
+int RawSum(lua_State* L) {
+  lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
+  return 1;
+}
+
+int RawAdd(lua_State* L) {
+  auto* acc = static_cast<Acc*>(lua_touserdata(L, lua_upvalueindex(1)));
+  lua_pushinteger(L, acc->Add(luaL_checkinteger(L, 2)));
+  return 1;
+}
+
+struct Fixture {
+  Env env;
+  std::shared_ptr<Acc> acc = std::make_shared<Acc>();
+  Fixture() {
+    Registry r;
+    r.cls<Acc>("Bench.Acc")
+        .method("Add", &Acc::Add)
+        .staticMethod("Sum", &Acc::Sum)
+        .staticMethod("Overloaded", [](const std::string&) { return 0; }, [](lua_Integer a, lua_Integer b) {
+          return a + b;
+        });
+    r.Install(env);
+    lua_State* L = env.L();
+    lua_pushcfunction(L, RawSum);
+    lua_setglobal(L, "rawSum");
+    lua_pushlightuserdata(L, acc.get());
+    lua_pushcclosure(L, RawAdd, 1);
+    lua_setglobal(L, "rawAdd");
+    Push(L, acc);
+    lua_setglobal(L, "acc");
+    env.DoString("function luaSum(a, b) return a + b end");
+  }
+};
+
+// One protected call of the global `fn` with two integers, from C++.
+void CallGlobal(lua_State* L, const char* fn, lua_Integer a, lua_Integer b) {
+  lua_getglobal(L, fn);
+  lua_pushinteger(L, a);
+  lua_pushinteger(L, b);
+  lua_pcall(L, 2, 1, 0);
+  benchmark::DoNotOptimize(lua_tointeger(L, -1));
+  lua_pop(L, 1);
+}
+
+void BM_StaticBound(benchmark::State& s) {
+  Fixture f;
+  lua_State* L = f.env.L();
+  lua_getglobal(L, "Bench");
+  lua_getfield(L, -1, "Acc");
+  lua_getfield(L, -1, "Sum");
+  lua_setglobal(L, "boundSum");
+  lua_pop(L, 2);
+  for (auto _ : s) CallGlobal(L, "boundSum", 1, 2);
+}
+BENCHMARK(BM_StaticBound);
+
+void BM_StaticOverloaded(benchmark::State& s) {
+  Fixture f;
+  lua_State* L = f.env.L();
+  f.env.DoString("boundOver = Bench.Acc.Overloaded");
+  for (auto _ : s) CallGlobal(L, "boundOver", 1, 2);
+}
+BENCHMARK(BM_StaticOverloaded);
+
+void BM_StaticBare(benchmark::State& s) {
+  Fixture f;
+  for (auto _ : s) CallGlobal(f.env.L(), "rawSum", 1, 2);
+}
+BENCHMARK(BM_StaticBare);
+
+// Method calls from a Lua loop: lookup through the instance metatable,
+// self check and conversion, against a bare closure.
+void BM_MethodLoopBound(benchmark::State& s) {
+  Fixture f;
+  f.env.DoString("function loopBound(n) for i = 1, n do acc:Add(1) end end");
+  lua_State* L = f.env.L();
+  for (auto _ : s) {
+    lua_getglobal(L, "loopBound");
+    lua_pushinteger(L, 1000);
+    lua_pcall(L, 1, 0, 0);
+  }
+  s.SetItemsProcessed(s.iterations() * 1000);
+}
+BENCHMARK(BM_MethodLoopBound);
+
+void BM_MethodLoopBare(benchmark::State& s) {
+  Fixture f;
+  f.env.DoString("function loopBare(n) for i = 1, n do rawAdd(acc, 1) end end");
+  lua_State* L = f.env.L();
+  for (auto _ : s) {
+    lua_getglobal(L, "loopBare");
+    lua_pushinteger(L, 1000);
+    lua_pcall(L, 1, 0, 0);
+  }
+  s.SetItemsProcessed(s.iterations() * 1000);
+}
+BENCHMARK(BM_MethodLoopBare);
+
+// C++ -> Lua: Function::Call against a bare lua_pcall.
+void BM_FunctionCall(benchmark::State& s) {
+  Fixture f;
+  lua_State* L = f.env.L();
+  lua_getglobal(L, "luaSum");
+  Function fn = Function::FromStack(L, -1);
+  lua_pop(L, 1);
+  for (auto _ : s) benchmark::DoNotOptimize(fn.Call<lua_Integer>(1, 2));
+}
+BENCHMARK(BM_FunctionCall);
+
+void BM_FunctionBare(benchmark::State& s) {
+  Fixture f;
+  lua_State* L = f.env.L();
+  lua_getglobal(L, "luaSum");
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  for (auto _ : s) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
+    lua_pcall(L, 2, 1, 0);
+    benchmark::DoNotOptimize(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+  }
+}
+BENCHMARK(BM_FunctionBare);
+
+// Pushing the same shared object again finds its userdata in the cache.
+void BM_PushSameObject(benchmark::State& s) {
+  Fixture f;
+  lua_State* L = f.env.L();
+  for (auto _ : s) {
+    Push(L, f.acc);
+    lua_pop(L, 1);
+  }
+}
+BENCHMARK(BM_PushSameObject);
+
+}  // namespace
