@@ -161,6 +161,37 @@ TEST_F(RegistryTest, ConstructorsPropertiesFieldsAndStatics) {
   EXPECT_EQ(Eval<int>(env, "App.Counter.extra"), 1);
 }
 
+TEST(RegistryValues, ContainersOptionalsAndFunctionsBothWays) {
+  struct Values {};
+  Env env;
+  Registry r;
+  r.cls<Values>("V")
+      .staticMethod("Opt", [](std::optional<int> v) { return v ? *v : -1; })
+      .staticMethod("MaybeName", [](bool some) { return some ? std::optional<std::string>("n") : std::nullopt; })
+      .staticMethod("Split", [](const std::string& s) {
+        std::vector<std::string> out;
+        for (char c : s) out.emplace_back(1, c);
+        return out;
+      })
+      .staticMethod("Counts", [](const std::vector<std::string>& words) {
+        std::map<std::string, int> m;
+        for (auto& w : words) ++m[w];
+        return m;
+      })
+      .staticMethod("Bytes", [](const std::vector<uint8_t>& b) { return std::vector<uint8_t>(b.rbegin(), b.rend()); })
+      .staticMethod("Adder", [](int k) { return std::function<int(int)>([k](int x) { return x + k; }); });
+  r.Install(env);
+  EXPECT_EQ(Eval<int>(env, "V.Opt()"), -1);
+  EXPECT_EQ(Eval<int>(env, "V.Opt(nil)"), -1);
+  EXPECT_EQ(Eval<int>(env, "V.Opt(4)"), 4);
+  EXPECT_TRUE(Eval<bool>(env, "V.MaybeName(false) == nil and V.MaybeName(true) == 'n'"));
+  EXPECT_EQ(Eval<std::string>(env, "table.concat(V.Split('abc'), ',')"), "a,b,c");
+  EXPECT_TRUE(Eval<bool>(env, "(function() local c = V.Counts({'x', 'y', 'x'}) return c.x == 2 and c.y == 1 end)()"));
+  EXPECT_EQ(Eval<std::string>(env, "V.Bytes('a\\0b')"), std::string("b\0a", 3));
+  EXPECT_EQ(Eval<std::string>(env, "V.Bytes({104, 105})"), "ih");
+  EXPECT_EQ(Eval<int>(env, "V.Adder(10)(5)"), 15);
+}
+
 TEST_F(RegistryTest, WrongUseGivesErrorsNamingMemberAndArgument) {
   struct Case {
     const char* code;
