@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +55,7 @@ TEST(EnvLoaders, BuiltinsThenLoadersInOrder) {
 
 TEST(EnvLoaders, FileSystemIsNeverSearched) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "korvane_lua_env_test";
+  fs::path dir = fs::temp_directory_path() / ("korvane_lua_env_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "ondisk.lua") << "return 'from disk'";
   auto old = fs::current_path();
@@ -151,9 +153,7 @@ TEST(EnvRun, ErrorsCarryMessageAndTraceback) {
   EXPECT_EQ(lua_gettop(env.L()), 0);
 }
 
-struct Closer {
-  Env* env;
-};
+struct Closer {};
 
 // Disposing from inside a running script closes the state once the outermost
 // call has returned.

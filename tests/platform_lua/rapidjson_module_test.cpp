@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -118,7 +120,9 @@ TEST_F(RapidJsonTest, MalformedInputGivesNilAndMessage) {
 }
 
 TEST_F(RapidJsonTest, LoadAndDumpFiles) {
-  auto path = (std::filesystem::temp_directory_path() / "korvane_rapidjson_test.json").string();
+  auto path = (std::filesystem::temp_directory_path() /
+               ("korvane_rapidjson_test_" + std::to_string(::getpid()) + ".json"))
+                  .string();
   env.DoString("ok = json.dump({name = 'x', list = {1, 2}}, '" + path + "', {sort_keys = true})");
   EXPECT_TRUE(Eval<bool>(env, "ok"));
   EXPECT_EQ(Eval<std::string>(env, "json.load('" + path + "').name"), "x");
