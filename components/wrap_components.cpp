@@ -1,0 +1,11 @@
+#include "components/wrap_components.h"
+
+namespace App {
+
+void WrapComponents(platform::lua::Registry& r) {
+  WrapLuaCallbackBehaviour(r);
+  WrapEventTriggerListener(r);
+  WrapBlankNode(r);
+}
+
+}  // namespace App
