@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include "components/component_shutdown.h"
-#include "components/wrap_components.h"
 #include "host/android_side.h"
 #include "host/first_scene.h"
 #include "host/game_dir.h"
@@ -38,11 +37,11 @@ std::string_view NetworkName(NetworkReachability n) {
 }
 
 // What the shell cannot name itself: the component kinds its shutdown
-// destroys and the components' script bindings.
+// destroys. (The components' script bindings join once the UI classes have
+// their script face, which those bindings build on.)
 void WireShell() {
   App::RegisterComponentShutdown();
   App::Game::ClearBindings();
-  App::Game::AddBindings(&App::WrapComponents);
 }
 
 // Pauses or resumes the application once `ran` frames have run.

@@ -24,4 +24,5 @@ game="$build/demo-game"
 rm -rf "$game"
 mkdir -p "$game"
 "$pack" "$root/examples/demo" "$game/StreamingAssets"
-exec "$player" run "$game" --platform android --frames 120
+# The pause and resume show the lifecycle events in the log.
+exec "$player" run "$game" --platform android --frames 120 --pause-at 75 --resume-at 85

@@ -5,6 +5,7 @@
 #include "platform/lua/registry.h"
 #include "shell/game.h"
 #include "shell/wrap_game.h"
+#include "shell/wrap_loom.h"
 #include "shell/wrap_resource_manager.h"
 #include "shell/wrap_shell_basics.h"
 
@@ -26,6 +27,8 @@ void WrapShell(platform::lua::Registry& r) {
   WrapShellBasics(r);
   WrapResourceManager(r);
   WrapAssets(r);
+  WrapLoom(r);
+  WrapTimerManager(r);
   WrapGame(r);
   WrapHotupdate(r);
 }

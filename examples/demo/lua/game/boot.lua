@@ -4,7 +4,10 @@ local Debug = OstrelEngine.Debug
 local M = {}
 
 function M.start()
-    Debug.Log("[demo] main started")
+    Debug.Log("[demo] main started at frame " .. OstrelEngine.Time.frameCount)
+    require('game.resources').show()
+    require('game.lifecycle').watch()
+    require('game.scheduling').start()
 end
 
 return M
