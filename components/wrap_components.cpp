@@ -3,6 +3,7 @@
 namespace App {
 
 void WrapComponents(platform::lua::Registry& r) {
+  WrapUIBases(r);
   WrapLuaCallbackBehaviour(r);
   WrapEventTriggerListener(r);
   WrapBlankNode(r);

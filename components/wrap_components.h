@@ -1,7 +1,6 @@
 #pragma once
-// Script bindings of the scene components and UI widgets. They need the
-// engine's script face in the same registry (the engine and UI base classes,
-// GameObject and the UI event data).
+// Script bindings of the scene components and UI widgets. They build on the
+// engine's script face (platform::lua::WrapEngine) in the same registry.
 namespace platform::lua {
 class Registry;
 }
@@ -11,6 +10,10 @@ namespace App {
 void WrapLuaCallbackBehaviour(platform::lua::Registry& r);
 void WrapEventTriggerListener(platform::lua::Registry& r);
 void WrapBlankNode(platform::lua::Registry& r);
+// The engine UI classes the bindings above derive from or hand to scripts
+// (UIBehaviour, Graphic, EventTrigger and the event data), as bare classes
+// under OstrelEngine.UI until the UI has a script face of its own.
+void WrapUIBases(platform::lua::Registry& r);
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);
