@@ -43,9 +43,9 @@ void TimerManager::Remove(const std::shared_ptr<TimerTask>& task) {
   // Last use of task: it may be this very slot.
   tasks_[i].reset();
   ++holes_;
-  // Outside a pass, keep the list from filling up with holes; amortised
-  // constant time per removal.
-  if (passes_ == 0 && holes_ > 16 && holes_ * 2 > tasks_.size()) Compact(false, false);
+  // Outside a pass, keep the list from filling up with holes (empty slots
+  // are cheap, so allow three in four); amortised constant time per removal.
+  if (passes_ == 0 && holes_ > 16 && holes_ * 4 > tasks_.size() * 3) Compact(false, false);
 }
 
 void TimerManager::Clear() {
