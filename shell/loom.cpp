@@ -10,10 +10,11 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
-#include "platform/engine/player.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_thread.h"
+#include "platform/engine/player.h"
 #include "platform/engine/time.h"
 
 namespace App {
@@ -241,6 +242,7 @@ Loom::~Loom() {
   // A dispatcher freed without its destroy callback must not stay current.
   std::lock_guard<std::mutex> hold(g_publish_lock);
   if (g_current_id != this) return;
+  g_initialized.store(false);
   g_current.reset();
   g_current_id = nullptr;
   g_current_queues.reset();
