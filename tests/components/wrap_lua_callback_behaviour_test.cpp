@@ -76,6 +76,9 @@ TEST_F(ScriptCallbacks, ArgumentsKeepTheirKindAndIdentity) {
   EXPECT_TRUE(Eval<bool>(env, "got[1] == true and math.type(got[2]) == 'integer' and got[2] == 3"));
   EXPECT_TRUE(Eval<bool>(env, "math.type(got[3]) == 'float' and got[3] == 2.5 and got[4] == 's'"));
   EXPECT_TRUE(Eval<bool>(env, "rawequal(got[5], t) and rawequal(got[6], cb)"));
+  // An engine object handed in from C++ arrives as the script's own handle.
+  Component()->DispatchLuaCallback("v", App::ScriptArg(engine::GameObject::Find("model")));
+  EXPECT_TRUE(Eval<bool>(env, "rawequal(got[7], go)"));
 }
 
 TEST_F(ScriptCallbacks, NilEventNamesAreScriptErrors) {
