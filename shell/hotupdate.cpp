@@ -1,11 +1,12 @@
 #include "shell/hotupdate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 #include <rapidjson/document.h>
@@ -81,16 +82,26 @@ std::string ReadFailure(const std::string& path, int err) {
   return std::string(kind) + ": " + std::strerror(err) + ": '" + path + "'";
 }
 
-// The whole file, or the errno of the failure.
+// The whole file, or the errno of the failure (a folder fails with EISDIR
+// on its first read).
 std::pair<std::optional<std::string>, int> ReadWholeFile(const std::string& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, errno ? errno : EIO};
-  std::ostringstream s;
-  s << in.rdbuf();
-  // Reading a folder opens but fails on the first read.
-  if (in.bad() || (in.fail() && !in.eof())) return {std::nullopt, errno ? errno : EISDIR};
-  return {s.str(), 0};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {std::nullopt, errno};
+  std::string data;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return {std::nullopt, err};
+    }
+    if (n == 0) break;
+    data.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return {std::move(data), 0};
 }
 
 }  // namespace

@@ -173,6 +173,20 @@ TEST_F(HotupdateRun, FailuresStillCallTheCallbackOnce) {
   }
 }
 
+TEST_F(HotupdateRun, AnIndexThatCannotBeReadIsReportedWithItsCause) {
+  testing::WriteFile(StreamingDir() / "index.txt", testing::IndexJson(1, 2, 10));
+  fs::create_directories(OverlayDir() / "index.txt");  // a folder, not a file
+  LogCapture log;
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(log.Contains("Load index.txt fail: " + Overlay() + "index.txt Exception: UnauthorizedAccessException: "))
+      << ::testing::PrintToString(log.Texts());
+  fs::remove(OverlayDir() / "index.txt");
+  log.Clear();
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(log.Contains("Load index.txt fail: " + Overlay() + "index.txt Exception: FileNotFoundException: "));
+  EXPECT_TRUE(SearchPaths().empty());
+}
+
 TEST_F(HotupdateRun, ARunTwiceListsTheOverlayOnce) {
   testing::WriteFile(StreamingDir() / "index.txt", testing::IndexJson(1, 2, 10));
   testing::WriteFile(OverlayDir() / "index.txt", testing::IndexJson(1, 2, 11));
