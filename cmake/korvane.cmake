@@ -9,7 +9,9 @@ elseif(KORVANE_SANITIZE STREQUAL "thread")
   set(_san -fsanitize=thread -fno-omit-frame-pointer)
 endif()
 if(_san)
-  add_compile_options(${_san})
+  # GCC's flow analysis gives false maybe-uninitialized reports on
+  # std::variant under sanitizer instrumentation.
+  add_compile_options(${_san} $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(${_san})
 endif()
 
