@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "components/component_shutdown.h"
+#include "components/wrap_components.h"
 #include "host/android_side.h"
 #include "host/first_scene.h"
 #include "host/game_dir.h"
@@ -37,11 +38,11 @@ std::string_view NetworkName(NetworkReachability n) {
 }
 
 // What the shell cannot name itself: the component kinds its shutdown
-// destroys. (The components' script bindings join once the UI classes have
-// their script face, which those bindings build on.)
+// destroys and the components' script bindings.
 void WireShell() {
   App::RegisterComponentShutdown();
   App::Game::ClearBindings();
+  App::Game::AddBindings(&App::WrapComponents);
 }
 
 // Pauses or resumes the application once `ran` frames have run.
