@@ -4,6 +4,7 @@
 
 #include "platform/engine/player.h"
 #include "platform/engine/scene.h"
+#include "shell/game.h"
 
 using namespace platform::engine;
 
@@ -12,6 +13,8 @@ TEST(FirstScene, HasOneRootObjectForTheGame) {
   auto root = host::BuildFirstScene();
   ASSERT_TRUE(root);
   EXPECT_EQ(root->name(), "Game");
+  EXPECT_EQ(root->components().size(), 2u);  // the transform and the game root
+  EXPECT_TRUE(root->GetComponent<App::Game>());
   EXPECT_EQ(Scene::GetRootGameObjects(), std::vector<std::shared_ptr<GameObject>>{root});
   player.Step();
   player.DestroyScene();
