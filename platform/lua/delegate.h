@@ -2,7 +2,7 @@
 // Callbacks with identity and multicast events. No Lua in here: core classes
 // use these types, and the bridge turns Lua functions into them, so a handler
 // added from a script can be removed by passing the same function again.
-#include <atomic>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -110,7 +110,37 @@ class Event {
     }
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  // The library's atomic shared_ptr releases its internal lock too weakly
+  // for the thread sanitizer (and weakly ordered CPUs); a lock held only for
+  // the pointer copy gives the same compare-and-swap with full ordering.
+  class Slot {
+   public:
+    std::shared_ptr<const List> load() const {
+      std::lock_guard<std::mutex> g(slotLock_);
+      return p_;
+    }
+    void store(std::shared_ptr<const List> p) {
+      std::shared_ptr<const List> old;
+      std::lock_guard<std::mutex> g(slotLock_);
+      old.swap(p_);
+      p_ = std::move(p);
+    }
+    bool compare_exchange_weak(std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+      std::lock_guard<std::mutex> g(slotLock_);
+      if (p_ != expected) {
+        expected = p_;
+        return false;
+      }
+      p_.swap(desired);  // the old list dies outside the lock, with `desired`
+      return true;
+    }
+
+   private:
+    mutable std::mutex slotLock_;
+    std::shared_ptr<const List> p_;
+  };
+
+  Slot list_;
 };
 
 }  // namespace platform::lua
