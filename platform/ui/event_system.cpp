@@ -59,8 +59,10 @@ void EventSystem::SetSelectedGameObject(std::shared_ptr<engine::GameObject> go, 
   if (IsNull(go)) go = nullptr;
   if (go == currentSelectedGameObject()) return;
 
-  BaseEventData fresh(std::static_pointer_cast<EventSystem>(shared_from_this()));
-  BaseEventData& data = pointer ? *pointer : fresh;
+  // Owned by a shared handle: handlers may hand the data to scripts.
+  std::shared_ptr<BaseEventData> fresh;
+  if (!pointer) fresh = std::make_shared<BaseEventData>(std::static_pointer_cast<EventSystem>(shared_from_this()));
+  BaseEventData& data = pointer ? *pointer : *fresh;
   selecting_ = true;
   struct Reset {
     bool& flag;

@@ -1,0 +1,15 @@
+#pragma once
+// The engine UI's face for scripts, under OstrelEngine.UI. It builds on the
+// engine's face (WrapEngine) in the same registry.
+#include "platform/lua/registry.h"
+
+namespace platform::lua {
+
+void WrapUI(Registry& r);
+
+// Parts of WrapUI, one per file.
+void WrapUIObjects(Registry& r);  // UIBehaviour, RectTransform, Canvas, raycasters, Graphic, Image
+void WrapUIEvents(Registry& r);   // EventSystem, EventTrigger, event data, RaycastResult
+void WrapUIScroll(Registry& r);   // ScrollRect and its value-changed event
+
+}  // namespace platform::lua

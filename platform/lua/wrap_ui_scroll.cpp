@@ -1,0 +1,68 @@
+#include <memory>
+
+#include "platform/engine/math.h"
+#include "platform/lua/wrap_ui.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+
+namespace platform::lua {
+
+namespace {
+
+using engine::Vector2;
+using ui::ScrollRect;
+using ScrollRectEvent = ScrollRect::ScrollRectEvent;
+
+// The scroll view's own event object, shared with it (an aliasing handle),
+// so listeners added by scripts reach the real one.
+std::shared_ptr<ScrollRectEvent> ValueChangedOf(const std::shared_ptr<ScrollRect>& s) {
+  return std::shared_ptr<ScrollRectEvent>(s, &s->onValueChanged());
+}
+
+// A script function is its own key: RemoveListener(f) drops what
+// AddListener(f) added.
+const void* KeyOf(const Function& f) { return f ? f.ref()->ptr : nullptr; }
+
+}  // namespace
+
+void WrapUIScroll(Registry& r) {
+  r.cls<ScrollRectEvent>("OstrelEngine.UI.ScrollRect.ScrollRectEvent")
+      .method("AddListener",
+              [](ScrollRectEvent& ev, Function f) {
+                if (!f) throw std::runtime_error("listener must be a function");
+                const void* key = KeyOf(f);
+                ev.AddListener([f = std::move(f)](Vector2 v) { f.Call<void>(v); }, key);
+              })
+      .method("RemoveListener", [](ScrollRectEvent& ev, const Function& f) { ev.RemoveListener(KeyOf(f)); })
+      .method("RemoveAllListeners", &ScrollRectEvent::RemoveAllListeners)
+      .method("GetListenerCount", &ScrollRectEvent::GetListenerCount)
+      .method("Invoke", [](const ScrollRectEvent& ev, Vector2 v) { ev.Invoke(v); });
+
+  r.enumeration<ScrollRect::MovementType>("OstrelEngine.UI.ScrollRect.MovementType")
+      .value("Unrestricted", ScrollRect::MovementType::Unrestricted)
+      .value("Elastic", ScrollRect::MovementType::Elastic)
+      .value("Clamped", ScrollRect::MovementType::Clamped);
+
+  r.cls<ScrollRect>("OstrelEngine.UI.ScrollRect")
+      .base<ui::UIBehaviour>()
+      .component()
+      .prop("content", &ScrollRect::content, &ScrollRect::set_content)
+      .prop("viewport", &ScrollRect::viewport, &ScrollRect::set_viewport)
+      .prop("horizontal", &ScrollRect::horizontal, &ScrollRect::set_horizontal)
+      .prop("vertical", &ScrollRect::vertical, &ScrollRect::set_vertical)
+      .prop("movementType", &ScrollRect::movementType, &ScrollRect::set_movementType)
+      .prop("elasticity", &ScrollRect::elasticity, &ScrollRect::set_elasticity)
+      .prop("inertia", &ScrollRect::inertia, &ScrollRect::set_inertia)
+      .prop("decelerationRate", &ScrollRect::decelerationRate, &ScrollRect::set_decelerationRate)
+      .prop("scrollSensitivity", &ScrollRect::scrollSensitivity, &ScrollRect::set_scrollSensitivity)
+      .prop("velocity", &ScrollRect::velocity, &ScrollRect::set_velocity)
+      .prop("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::set_normalizedPosition)
+      .prop("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+            &ScrollRect::set_horizontalNormalizedPosition)
+      .prop("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+            &ScrollRect::set_verticalNormalizedPosition)
+      .prop("onValueChanged", &ValueChangedOf)
+      .method("StopMovement", &ScrollRect::StopMovement);
+}
+
+}  // namespace platform::lua
