@@ -3,7 +3,6 @@
 namespace App {
 
 void WrapComponents(platform::lua::Registry& r) {
-  WrapUIBases(r);
   WrapLuaCallbackBehaviour(r);
   WrapEventTriggerListener(r);
   WrapBlankNode(r);

@@ -12,6 +12,7 @@
 #include "platform/java/java_class.h"
 #include "platform/lua/rapidjson_module.h"
 #include "platform/lua/wrap_engine.h"
+#include "platform/lua/wrap_ui.h"
 #include "shell/hotupdate.h"
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
@@ -146,6 +147,7 @@ void Game::StartLua() {
   luaenv_ = std::make_shared<platform::lua::Env>();
   registry_ = std::make_unique<platform::lua::Registry>();
   platform::lua::WrapEngine(*registry_);
+  platform::lua::WrapUI(*registry_);
   WrapShell(*registry_);
   for (auto& b : ExtraBindings()) b(*registry_);
   registry_->Install(*luaenv_);

@@ -6,17 +6,20 @@
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
 #include "platform/lua/wrap_engine.h"
+#include "platform/lua/wrap_ui.h"
 #include "shell/wrap_game.h"
 #include "tests/platform_lua/lua_test_util.h"
 
 namespace {
 
-// The game installs the component bindings after the engine's and the
-// shell's own faces: the names must not collide and every base must exist.
+// The game installs the component bindings after the engine's, the UI's and
+// the shell's own faces: the names must not collide and every base must
+// exist.
 TEST(WrapComponents, InstallsOverTheEngineAndShellFaces) {
   platform::engine::Log::SetStderr(false);
   platform::lua::Registry r;
   platform::lua::WrapEngine(r);
+  platform::lua::WrapUI(r);
   App::WrapShell(r);
   App::WrapComponents(r);
   EXPECT_EQ(r.Problems(), std::vector<std::string>{});
