@@ -14,6 +14,7 @@
 #include "host/first_scene.h"
 #include "host/game_dir.h"
 #include "host/startup_hooks.h"
+#include "host/ui_input.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
@@ -73,6 +74,16 @@ int64_t RunFrames(eng::Player& player, const Options& o) {
 }  // namespace
 
 int Run(const Options& o) {
+  // The whole script is checked before anything of the run is made.
+  std::shared_ptr<platform::ui::InputSource> input;
+  if (!o.inputFile.empty()) {
+    auto loaded = LoadInputScript(o.inputFile);
+    if (auto* reason = std::get_if<std::string>(&loaded)) {
+      Refuse(*reason);
+      return kExitUsage;
+    }
+    input = std::get<std::shared_ptr<platform::ui::InputSource>>(std::move(loaded));
+  }
   auto laid = LayOutGameDir(o.gameDir);
   if (auto* reason = std::get_if<std::string>(&laid)) {
     Refuse(*reason);
@@ -104,10 +115,12 @@ int Run(const Options& o) {
                                eng::SystemLanguageName(o.language), NetworkName(o.network)));
     RunBeforeFirstSceneHooks();
     WireShell();
+    SetUpUI(player, std::move(input));
     BuildFirstScene();
     frames = RunFrames(player, o);
     player.Quit();
     player.DestroyScene();
+    TearDownUI();
     eng::Log::Info(fmt::format("[Host] stop after {} frames, {:.2f} s", frames,
                                eng::Time::realtimeSinceStartupAsDouble()));
   }

@@ -127,6 +127,12 @@ const std::vector<OptionSpec>& Specs() {
          o.resumeAt = *n;
          return std::nullopt;
        }},
+      {"--input", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--input needs a file name");
+         o.inputFile = std::string(v);
+         return std::nullopt;
+       }},
       {"--log", true,
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("--log needs a file name");
@@ -165,7 +171,7 @@ std::optional<NetworkReachability> ParseNetwork(std::string_view name) {
 std::string_view UsageLine() {
   return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
          "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] "
-         "[--pause-at FRAME [--resume-at FRAME]] [--log FILE]";
+         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE]";
 }
 
 std::string HelpText() {
@@ -183,8 +189,9 @@ std::string HelpText() {
          "  --realtime         follow the wall clock instead of the simulated one\n"
          "  --pause-at FRAME   pause the application once FRAME frames have run\n"
          "  --resume-at FRAME  resume it once FRAME frames have run (after the pause)\n"
+         "  --input FILE       feed the UI the timed pointer actions of FILE (docs/input-script.md)\n"
          "  --log FILE         also write the engine log to FILE\n"
-         "The run ends at the limit or when the game quits; exit status 0, or 2 on bad arguments.\n";
+         "The run ends at the limit or when the game quits; exit status 0, or 2 on bad arguments or a bad input script.\n";
 }
 
 std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv) {

@@ -3,7 +3,7 @@
 //   korvane run GAME_DIR [--platform NAME] [--language NAME]
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
 //     [--time-scale X] [--realtime] [--pause-at FRAME [--resume-at FRAME]]
-//     [--log FILE]
+//     [--input FILE] [--log FILE]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +38,8 @@ struct Options {
   // resumeAt frames have run (later than the pause).
   std::optional<int64_t> pauseAt;
   std::optional<int64_t> resumeAt;
+  // Input script (docs/input-script.md) for the UI's input module.
+  std::string inputFile;
   std::string logFile;
 };
 
