@@ -113,9 +113,11 @@ struct ResourceManager::State {
   TextMap res2abname;
   bool forceUseAB = false;
   std::map<std::string, std::shared_ptr<engine::Sprite>> localSprites;
-  // Bundles whose loading is under way, so that a dependency cycle in the
-  // manifest ends instead of recursing.
-  std::set<std::string> loading;
+  // Bundles tried since the outermost LoadAB began. Each is tried once per
+  // request: a dependency cycle ends instead of recursing, and a chain of
+  // failing dependencies costs one attempt each instead of 2^depth.
+  std::set<std::string> attempted;
+  int loadDepth = 0;
 
   State() {
     engine::SpriteAtlasManager::AddAtlasRequested(
@@ -190,12 +192,14 @@ void ResourceManager::LoadAB(const std::string& abname, bool dependency) {
     engine::Log::Warning("LoadAB " + abname + " refused: not a relative bundle path");
     return;
   }
-  if (!s.loading.insert(abname).second) return;
+  if (!s.attempted.insert(abname).second) return;
+  ++s.loadDepth;
   struct Done {
     State& s;
-    const std::string& name;
-    ~Done() { s.loading.erase(name); }
-  } done{s, abname};
+    ~Done() {
+      if (--s.loadDepth == 0) s.attempted.clear();
+    }
+  } done{s};
 
   if (dependency) LoadDependency(abname);
   for (const auto& folder : s.searchPaths) {
@@ -216,7 +220,7 @@ void ResourceManager::LoadDependency(const std::string& abname) {
   // Without a manifest nothing is known about dependencies.
   if (IsNull(s.manifest)) return;
   for (const auto& name : s.manifest->GetAllDependencies(abname)) {
-    if (s.resBundles.count(name) || s.loading.count(name)) continue;
+    if (s.resBundles.count(name) || s.attempted.count(name)) continue;
     LoadAB(name, true);
   }
 }

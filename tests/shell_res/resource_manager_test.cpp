@@ -256,6 +256,38 @@ TEST_F(ResourceManagerTest, ADependencyCycleEnds) {
   EXPECT_TRUE(ResourceManager::IsCached("assets/c.ab"));
 }
 
+TEST_F(ResourceManagerTest, AFailingDependencyIsTriedOncePerRequest) {
+  // A chain top -> d0 -> d1 -> ... -> d11, every dependency a damaged file in
+  // the overlay: each one is warned about once per lookup, not once for every
+  // bundle above it in the chain (which grows as 2^depth).
+  constexpr int kDepth = 12;
+  std::vector<AssetBundleManifest::Bundle> bundles{{"assets/top.ab", {"assets/d0.ab"}},
+                                                   {"assets/other.ab", {"assets/d0.ab"}}};
+  std::filesystem::create_directories(overlay_ + "assets");
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string name = "assets/d" + std::to_string(i) + ".ab";
+    bundles.push_back({name, i + 1 < kDepth ? std::vector<std::string>{"assets/d" + std::to_string(i + 1) + ".ab"}
+                                            : std::vector<std::string>{}});
+    bundle_fixture::WriteFile(overlay_ + name, "damaged");
+  }
+  InitWith(R"({"t.json":"assets/top.ab","u.json":"assets/other.ab"})", bundles);
+  Bundle(streaming_, "assets/top.ab", {{"Assets/ResDev/t.json", "top"}});
+  Bundle(streaming_, "assets/other.ab", {{"Assets/ResDev/u.json", "other"}});
+  ResourceManager::AddSearchPath(overlay_);
+
+  LogCapture log;
+  EXPECT_TRUE(ResourceManager::GetTextAsset("t.json"));
+  EXPECT_EQ(log.Texts(LogLevel::Warning).size(), size_t(kDepth));
+  for (int i = 0; i < kDepth; ++i)
+    EXPECT_EQ(log.Count("LoadAB " + overlay_ + "assets/d" + std::to_string(i) + ".ab failed"), 1u) << i;
+
+  // The failures are not remembered: the next bundle that needs them tries
+  // them again.
+  log.Clear();
+  EXPECT_TRUE(ResourceManager::GetTextAsset("u.json"));
+  EXPECT_EQ(log.Texts(LogLevel::Warning).size(), size_t(kDepth));
+}
+
 TEST_F(ResourceManagerTest, WithoutAManifestABundleLoadsWithoutDependencies) {
   InitWith(R"({"t.json":"assets/top.ab"})", {{"assets/top.ab", {"assets/dep.ab"}}});
   Bundle(streaming_, "assets/top.ab", {{"Assets/ResDev/t.json", "top"}});
