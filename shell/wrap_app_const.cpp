@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <vector>
 
 #include "platform/lua/registry.h"
 #include "shell/app_const.h"
@@ -6,8 +7,6 @@
 
 namespace App {
 
-// The script key (Etaew, sfa) stays on the native side: scripts have no use
-// for it, and a script that can read it can decipher the whole bundle.
 void WrapAppConst(platform::lua::Registry& r) {
   r.cls<AppConst>("App.AppConst")
       .ctor<>()
@@ -19,6 +18,13 @@ void WrapAppConst(platform::lua::Registry& r) {
       .prop("FrameworkRoot", &AppConst::FrameworkRoot)
       .prop("isnew", &AppConst::isnew, &AppConst::set_isnew)
       .prop("DebugMode", &AppConst::DebugMode, &AppConst::set_DebugMode)
+      .staticMethod("Etaew", &AppConst::Etaew)
+      // The key's bytes as a Lua string.
+      .staticMethod("sfa",
+                    [] {
+                      const auto key = AppConst::sfa();
+                      return std::vector<std::uint8_t>(key.begin(), key.end());
+                    })
       .staticMethod("getNum", &AppConst::getNum);
 }
 

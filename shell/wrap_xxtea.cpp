@@ -21,6 +21,13 @@ using Nil = std::nullptr_t;
 void NeedKey(const Bytes& data) {
   if (!data.empty()) throw std::invalid_argument("XXTEA: key is nil");
 }
+// Base64 text decodes first, so text that is not Base64 is reported as such;
+// only empty text decodes to no data.
+void NeedKeyForBase64(const std::string& text) {
+  if (text.empty()) return;
+  XXTEA::DecryptBase64String(text, Bytes{});
+  throw std::invalid_argument("XXTEA: key is nil");
+}
 
 template <class R, class D, class K>
 using Form = R (*)(const D&, const K&);
@@ -56,12 +63,24 @@ void WrapXXTEA(platform::lua::Registry& r) {
                     },
                     [](Nil, std::optional<Bytes>) -> std::optional<Bytes> { return std::nullopt; })
       .staticMethod("DecryptBase64String", Form<std::optional<Bytes>, std::string, Bytes>(&XXTEA::DecryptBase64String),
-                    Form<std::optional<Bytes>, std::string, std::string>(&XXTEA::DecryptBase64String))
+                    Form<std::optional<Bytes>, std::string, std::string>(&XXTEA::DecryptBase64String),
+                    [](const std::string& data, Nil) -> std::optional<Bytes> {
+                      NeedKeyForBase64(data);
+                      return Bytes{};
+                    })
       .staticMethod("DecryptToString", Form<std::string, Bytes, Bytes>(&XXTEA::DecryptToString),
-                    Form<std::string, Bytes, std::string>(&XXTEA::DecryptToString))
+                    Form<std::string, Bytes, std::string>(&XXTEA::DecryptToString),
+                    [](const Bytes& data, Nil) -> std::string {
+                      NeedKey(data);
+                      return {};
+                    })
       .staticMethod("DecryptBase64StringToString",
                     Form<std::string, std::string, Bytes>(&XXTEA::DecryptBase64StringToString),
-                    Form<std::string, std::string, std::string>(&XXTEA::DecryptBase64StringToString));
+                    Form<std::string, std::string, std::string>(&XXTEA::DecryptBase64StringToString),
+                    [](const std::string& data, Nil) -> std::string {
+                      NeedKeyForBase64(data);
+                      return {};
+                    });
 }
 
 }  // namespace App

@@ -90,7 +90,7 @@ TEST_F(ShellBasicsFromLua, ManualJsonSerializer) {
   EXPECT_FALSE(ErrorOf("App.ManualJsonSerializer.Serialize({a = 1})").empty());
 }
 
-TEST_F(ShellBasicsFromLua, AppConstWithoutTheKey) {
+TEST_F(ShellBasicsFromLua, AppConst) {
   Run(R"(
     local C = App.AppConst
     assert(C.AppName == "Scripts/lua")
@@ -104,8 +104,16 @@ TEST_F(ShellBasicsFromLua, AppConstWithoutTheKey) {
     assert(C.DebugMode == true)
     C.DebugMode = false
     assert(C.getNum(0) == 33)
-    assert(C.Etaew == nil and C.sfa == nil)
+    local key = C.Etaew()
+    assert(#key == 16 and key:find("^[!-~]+$"))
+    assert(C.sfa() == key and C.Etaew() == key)
+    -- The key deciphers what the script loader deciphers.
+    assert(XXTEA.DecryptToString(XXTEA.Encrypt("return 1", key), C.sfa()) == "return 1")
   )");
+  const std::string key = App::AppConst::Etaew();
+  lua_pushlstring(env_.L(), key.data(), key.size());
+  lua_setglobal(env_.L(), "native_key");
+  EXPECT_EQ(ErrorOf("assert(App.AppConst.Etaew() == native_key)"), "");
   EXPECT_FALSE(App::AppConst::DebugMode());
 }
 
@@ -143,11 +151,22 @@ TEST_F(ShellBasicsFromLua, XXTEAEveryForm) {
     assert(X.Encrypt("", "k") == "")
     assert(X.Encrypt("", nil) == "")
     assert(X.Decrypt("", nil) == "")
+    assert(X.DecryptToString("", nil) == "")
+    assert(X.DecryptBase64String("", nil) == "")
+    assert(X.DecryptBase64StringToString("", nil) == "")
     assert(#X.Encrypt("x", "k") == 8)
   )");
   EXPECT_NE(ErrorOf("XXTEA.Encrypt(nil, 'k')").find("XXTEA: data is nil"), std::string::npos);
   EXPECT_NE(ErrorOf("XXTEA.Encrypt('x', nil)").find("XXTEA: key is nil"), std::string::npos);
   EXPECT_NE(ErrorOf("XXTEA.DecryptBase64String('abc', 'k')").find("invalid Base64"), std::string::npos);
+  // A nil key fails once there is data; text that is not Base64 is named first.
+  for (const char* f : {"Decrypt", "DecryptToString"})
+    EXPECT_NE(ErrorOf(std::string("XXTEA.") + f + "(XXTEA.Encrypt('x', 'k'), nil)").find("XXTEA: key is nil"),
+              std::string::npos) << f;
+  for (const char* f : {"DecryptBase64String", "DecryptBase64StringToString"}) {
+    EXPECT_NE(ErrorOf(std::string("XXTEA.") + f + "(native, nil)").find("XXTEA: key is nil"), std::string::npos) << f;
+    EXPECT_NE(ErrorOf(std::string("XXTEA.") + f + "('abc', nil)").find("invalid Base64"), std::string::npos) << f;
+  }
   EXPECT_NE(ErrorOf("XXTEA.DecryptToString(XXTEA.Encrypt('x', 'k'), 'bad')").find("XXTEA"), std::string::npos);
   EXPECT_FALSE(ErrorOf("XXTEA()").empty());
 }
