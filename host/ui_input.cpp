@@ -1,8 +1,5 @@
 #include "host/ui_input.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/engine/destroy.h"
 #include "platform/engine/player.h"
 #include "platform/ui/canvas_update_registry.h"
@@ -14,9 +11,6 @@ namespace host {
 namespace ui = platform::ui;
 
 std::variant<std::shared_ptr<ui::InputSource>, std::string> LoadInputScript(const std::string& path) {
-  // A folder opens as an empty stream; it must not pass for an empty script.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "input script: cannot read \"" + path + "\" (a folder)";
   try {
     return std::shared_ptr<ui::InputSource>(ui::InputScriptPlayer::FromFile(path));
   } catch (const ui::InputScriptError& e) {

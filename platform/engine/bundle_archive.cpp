@@ -3,7 +3,9 @@
 #include <zip.h>
 
 #include <filesystem>
-#include <fstream>
+#include <system_error>
+
+#include "platform/engine/file_read.h"
 
 namespace platform::engine {
 namespace {
@@ -14,20 +16,6 @@ constexpr size_t kReadSlice = 1 << 16;
 constexpr size_t kMaxReserve = size_t(64) << 20;
 constexpr size_t kEndRecordSize = 22;
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  out.resize(size_t(size));
-  if (size > 0 && !in.read(out.data(), size)) return false;
-  return true;
-}
-
 }  // namespace
 
 BundleArchive::~BundleArchive() {
@@ -35,9 +23,13 @@ BundleArchive::~BundleArchive() {
 }
 
 std::unique_ptr<BundleArchive> BundleArchive::OpenFile(const std::string& path) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return nullptr;
-  return OpenBytes(std::move(bytes));
+  // A bundle is a regular file; anything else (a folder, a pipe with no
+  // writer) is no bundle and must not block the reader.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return nullptr;
+  return OpenBytes(std::move(*bytes));
 }
 
 std::unique_ptr<BundleArchive> BundleArchive::OpenBytes(std::string bytes) {

@@ -7,16 +7,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/error.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/time.h"
 
 namespace platform::engine {
@@ -96,20 +95,14 @@ std::string PathOf(const std::string& url) {
 WebResult ReadFile(const std::string& url) {
   WebResult r;
   std::string path = PathOf(url);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.error = "Cannot read file: " + path;
-    return r;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) {
     r.error = "Cannot read file: " + path;
     return r;
   }
   r.ok = true;
   r.status = 200;
-  r.body = std::move(ss).str();
+  r.body = std::move(*bytes);
   return r;
 }
 
@@ -266,8 +259,13 @@ void detail::DeliverWebResults(int frame) {
       }
     }
   }
-  for (auto& r : ready)
-    if (r->done) Guarded([&] { r->done(r->result); });
+  for (auto& r : ready) {
+    // Taken out so the callback and what it holds end here, on the main
+    // thread, whichever thread lets the request go last.
+    auto done = std::move(r->done);
+    r->done = nullptr;
+    if (done) Guarded([&] { done(r->result); });
+  }
 }
 
 }  // namespace platform::engine

@@ -12,11 +12,12 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/file_read.h"
 
 namespace platform::lua {
 namespace {
@@ -345,16 +346,13 @@ int LEncode(lua_State* L) {
 
 int LLoad(lua_State* L) {
   std::string path = luaL_checkstring(L, 1);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto text = engine::ReadWholeFile(path);
+  if (!text) {
     lua_pushnil(L);
     lua_pushfstring(L, "cannot open %s", path.c_str());
     return 2;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  return Decode(L, text);
+  return Decode(L, *text);
 }
 
 int LDump(lua_State* L) {

@@ -4,10 +4,11 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <set>
-#include <sstream>
+#include <system_error>
 
+#include "platform/engine/file_read.h"
 #include "platform/engine/time.h"
 
 namespace platform::ui {
@@ -188,12 +189,11 @@ InputScriptPlayer::InputScriptPlayer(std::vector<TimedAction> actions) : actions
 }
 
 std::shared_ptr<InputScriptPlayer> InputScriptPlayer::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(0, "cannot read \"" + path + "\"");
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw InputScriptError(0, "cannot read \"" + path + "\"");
-  return std::make_shared<InputScriptPlayer>(ParseInputScript(buf.str()));
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw InputScriptError(0, "cannot read \"" + path + "\" (a folder)");
+  auto text = engine::ReadWholeFile(path);
+  if (!text) throw InputScriptError(0, "cannot read \"" + path + "\"");
+  return std::make_shared<InputScriptPlayer>(ParseInputScript(*text));
 }
 
 void InputScriptPlayer::Poll(InputModule& module) { InjectDue(module, engine::Time::frameCount()); }

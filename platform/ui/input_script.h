@@ -40,7 +40,7 @@ class InputScriptPlayer : public InputSource {
  public:
   explicit InputScriptPlayer(std::vector<TimedAction> actions);
   // Reads and parses FILE; throws InputScriptError (line 0 when the file
-  // cannot be read).
+  // cannot be read or is a folder).
   static std::shared_ptr<InputScriptPlayer> FromFile(const std::string& path);
 
   // Injects every action due at Time::frameCount().

@@ -89,11 +89,13 @@ TEST_F(WebRequests, FileUrlAndPlainPathCompleteInTheNextFrame) {
   WebRequest::Get("file://" + std::string(path).replace(path.find("a b"), 3, "a%20b"), record);
   WebRequest::Get(path, record);
   WebRequest::Get((dir / "missing.txt").string(), record);
+  // A folder opens as an empty stream; it is no empty file.
+  WebRequest::Get((dir / "a b").string(), record);
   // Even a worker that is done already waits for the next frame.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(got.empty());
   player.Step();
-  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(got.size(), 4u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(got[i].first, 2);
     EXPECT_TRUE(got[i].second.ok);
@@ -102,6 +104,8 @@ TEST_F(WebRequests, FileUrlAndPlainPathCompleteInTheNextFrame) {
   }
   EXPECT_FALSE(got[2].second.ok);
   EXPECT_THAT(got[2].second.error, ::testing::HasSubstr("missing.txt"));
+  EXPECT_FALSE(got[3].second.ok);
+  EXPECT_EQ(got[3].second.status, 0);
   EXPECT_EQ(WebRequest::pending(), 0);
 }
 

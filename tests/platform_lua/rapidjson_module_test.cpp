@@ -129,6 +129,8 @@ TEST_F(RapidJsonTest, LoadAndDumpFiles) {
   EXPECT_EQ(Eval<int>(env, "#json.load('" + path + "').list"), 2);
   std::filesystem::remove(path);
   EXPECT_EQ(Eval<std::string>(env, "select(2, json.load('" + path + "'))"), "cannot open " + path);
+  auto folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(Eval<std::string>(env, "select(2, json.load('" + folder + "'))"), "cannot open " + folder);
   EXPECT_TRUE(Eval<bool>(env, "json.dump({}, '/nonexistent-dir/x.json') == nil"));
 }
 

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/engine/time.h"
 #include "platform/ui/input_script.h"
@@ -112,12 +114,20 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLineNumber) {
 }
 
 TEST(InputScript, UnreadableFileIsAnError) {
-  try {
-    InputScriptPlayer::FromFile("/nonexistent/dir/input.jsonl");
-    ADD_FAILURE();
-  } catch (const InputScriptError& e) {
-    EXPECT_EQ(e.line(), 0);
-    EXPECT_THAT(e.what(), HasSubstr("cannot read"));
+  // A folder opens as an empty stream and must not pass for an empty script.
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/dir/input.jsonl", "input script: cannot read \"/nonexistent/dir/input.jsonl\""},
+      {folder, "input script: cannot read \"" + folder + "\" (a folder)"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      InputScriptPlayer::FromFile(path);
+      ADD_FAILURE() << path;
+    } catch (const InputScriptError& e) {
+      EXPECT_EQ(e.line(), 0);
+      EXPECT_EQ(std::string(e.what()), message);
+    }
   }
 }
 
