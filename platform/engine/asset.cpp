@@ -74,11 +74,11 @@ std::shared_ptr<Object> MakePlainAsset(AssetSource s) {
 }  // namespace
 
 void AssetKinds::Register(std::string extension, AssetFactory factory) {
-  auto& r = Kinds();
-  std::lock_guard<std::mutex> g(r.lock);
   for (auto& c : extension)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  r.by_extension[std::move(extension)] = std::move(factory);
+  auto& r = Kinds();
+  std::lock_guard<std::mutex> g(r.lock);
+  r.by_extension[std::move(extension)].swap(factory);  // a replaced factory goes after the lock
 }
 
 AssetFactory AssetKinds::ForPath(std::string_view path) {

@@ -43,8 +43,16 @@ int AddEntry(EntryList list, Log::Sink fn) {
 
 void RemoveEntry(EntryList list, int id) {
   auto& s = State();
+  // The sink goes after the lock is released: its captures may log as they die.
+  std::shared_ptr<Log::Sink> dropped;
   std::lock_guard<std::mutex> g(s.lock);
-  std::erase_if(s.*list, [id](const Entry& e) { return e.id == id; });
+  auto& entries = s.*list;
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->id != id) continue;
+    dropped = std::move(it->fn);
+    entries.erase(it);
+    return;
+  }
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ Value JavaProxy::Invoke(const std::string& method, const Args& args) {
 }
 
 JavaProxy& JavaProxy::On(std::string method, Handler handler) {
+  auto fresh = std::make_shared<Handler>(std::move(handler));
   std::lock_guard<std::mutex> g(lock_);
-  handlers_[std::move(method)] = std::make_shared<Handler>(std::move(handler));
+  handlers_[std::move(method)].swap(fresh);  // a replaced handler goes after the lock
   return *this;
 }
 

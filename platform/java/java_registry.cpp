@@ -24,6 +24,14 @@ std::shared_ptr<typename M::mapped_type::element_type> Lookup(std::mutex& lock, 
   return it == map.end() ? nullptr : it->second;
 }
 
+// Sets map[key]; a handler it replaces is released after the lock, since
+// what it holds may call back into its owner as it goes.
+template <class M>
+void Replace(std::mutex& lock, M& map, std::string key, typename M::mapped_type value) {
+  std::lock_guard<std::mutex> g(lock);
+  map[std::move(key)].swap(value);
+}
+
 }  // namespace
 
 JavaInstance::JavaInstance(std::string className) : class_name_(std::move(className)) {}
@@ -39,8 +47,7 @@ Value JavaInstance::Call(const std::string& method, const Args& args) {
 }
 
 JavaInstance& JavaInstance::Method(std::string name, MethodFn fn) {
-  std::lock_guard<std::mutex> g(lock_);
-  methods_[std::move(name)] = std::make_shared<MethodFn>(std::move(fn));
+  Replace(lock_, methods_, std::move(name), std::make_shared<MethodFn>(std::move(fn)));
   return *this;
 }
 
@@ -78,20 +85,19 @@ std::shared_ptr<JavaInstance> JavaClassImpl::New() {
 }
 
 JavaClassImpl& JavaClassImpl::Static(std::string method, MethodFn fn) {
-  std::lock_guard<std::mutex> g(lock_);
-  statics_[std::move(method)] = std::make_shared<MethodFn>(std::move(fn));
+  Replace(lock_, statics_, std::move(method), std::make_shared<MethodFn>(std::move(fn)));
   return *this;
 }
 
 JavaClassImpl& JavaClassImpl::Field(std::string field, FieldGetter fn) {
-  std::lock_guard<std::mutex> g(lock_);
-  fields_[std::move(field)] = std::make_shared<FieldGetter>(std::move(fn));
+  Replace(lock_, fields_, std::move(field), std::make_shared<FieldGetter>(std::move(fn)));
   return *this;
 }
 
 JavaClassImpl& JavaClassImpl::Constructor(Factory fn) {
+  auto fresh = std::make_shared<Factory>(std::move(fn));
   std::lock_guard<std::mutex> g(lock_);
-  factory_ = std::make_shared<Factory>(std::move(fn));
+  factory_.swap(fresh);  // the old factory goes with `fresh`, after the lock
   return *this;
 }
 

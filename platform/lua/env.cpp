@@ -21,13 +21,17 @@ const ClassInfo* State::Find(int typeId) const {
 }
 
 void State::Unref(int ref) {
-  if (disposed || !L || ref == LUA_NOREF || ref == LUA_REFNIL) return;
-  if (engine::MainThread::IsCurrent()) {
-    luaL_unref(L, LUA_REGISTRYINDEX, ref);
-  } else {
+  if (ref == LUA_NOREF || ref == LUA_REFNIL) return;
+  if (!engine::MainThread::IsCurrent()) {
+    // Another thread must not look at the state, which the main thread may
+    // be closing: the reference waits for the next drain, which a closed
+    // state never runs.
     std::lock_guard<std::mutex> lock(pendingMutex);
     pendingUnrefs.push_back(ref);
+    return;
   }
+  if (disposed || !L) return;
+  luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
 void State::DrainUnrefs() {

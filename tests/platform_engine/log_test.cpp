@@ -23,6 +23,26 @@ TEST(Log, SubscribersSeeMainThreadMessagesOnly) {
   EXPECT_EQ(all.Texts(LogLevel::Warning), std::vector<std::string>{"worker"});
 }
 
+TEST(Log, ARemovedSinkMayLogAsItGoes) {
+  // What a sink holds is released after the log's lock: logging from its
+  // destructor must not deadlock.
+  Log::SetStderr(false);
+  struct LogsWhenReleased {
+    ~LogsWhenReleased() { Log::Info("sink released"); }
+  };
+  LogCapture cap;
+  for (bool subscriber : {false, true}) {
+    auto held = std::make_shared<LogsWhenReleased>();
+    Log::Sink sink = [held](LogLevel, const std::string&) {};
+    held.reset();  // the registered sink holds the only reference
+    if (subscriber)
+      Log::Unsubscribe(Log::Subscribe(std::move(sink)));
+    else
+      Log::RemoveSink(Log::AddSink(std::move(sink)));
+  }
+  EXPECT_EQ(cap.Count("sink released"), 2u);
+}
+
 TEST(Log, ExceptionCarriesMessageThenStack) {
   Log::SetStderr(false);
   LogCapture cap;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -349,6 +350,55 @@ TEST_F(InteropTest, NoLockIsHeldWhileTheJavaSideRuns) {
   EXPECT_EQ(shared.CallStatic<int32_t>("outer"), 2);
   EXPECT_TRUE(shared.released());
   EXPECT_NE(JavaRegistry::Find("com.x.Late"), nullptr);
+}
+
+TEST_F(InteropTest, AReplacedHandlerIsReleasedOutsideItsOwnersLock) {
+  // What a replaced handler holds may reach the same class, object or proxy
+  // as it goes; under the owner's lock that would deadlock.
+  struct OnRelease {
+    explicit OnRelease(std::function<void()> f) : f(std::move(f)) {}
+    ~OnRelease() { f(); }
+    std::function<void()> f;
+  };
+  auto cls = std::make_shared<JavaClassImpl>();
+  auto obj = std::make_shared<JavaInstance>("com.x.Obj");
+  auto proxy = std::make_shared<JavaProxy>("com.x.Listener");
+  int released = 0;
+  auto holder = [&](std::function<void()> touch) {
+    return std::make_shared<OnRelease>([&released, touch] {
+      touch();
+      ++released;
+    });
+  };
+  auto noop = [](const Args&) { return Value(); };
+  auto none = [] { return Value(); };
+  auto make = [] { return std::shared_ptr<JavaInstance>(); };
+  {
+    auto h = holder([&] { cls->Static("other", noop); });
+    cls->Static("m", [h](const Args&) { return Value(); });
+  }
+  cls->Static("m", noop);
+  {
+    auto h = holder([&] { cls->Field("other", none); });
+    cls->Field("F", [h] { return Value(); });
+  }
+  cls->Field("F", none);
+  {
+    auto h = holder([&] { cls->Constructor(make); });
+    cls->Constructor([h] { return std::shared_ptr<JavaInstance>(); });
+  }
+  cls->Constructor(make);
+  {
+    auto h = holder([&] { obj->Method("other", noop); });
+    obj->Method("m", [h](const Args&) { return Value(); });
+  }
+  obj->Method("m", noop);
+  {
+    auto h = holder([&] { proxy->On("other", noop); });
+    proxy->On("m", [h](const Args&) { return Value(); });
+  }
+  proxy->On("m", noop);
+  EXPECT_EQ(released, 5);
 }
 
 TEST_F(InteropTest, FollowsTheApplicationsPlatform) {

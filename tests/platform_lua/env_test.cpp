@@ -9,9 +9,11 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 #include "platform/lua/registry.h"
 #include "tests/platform_lua/lua_test_util.h"
 
@@ -175,6 +177,39 @@ TEST(EnvRun, TickCollectsGarbageIncrementally) {
   int before = lua_gc(env.L(), LUA_GCCOUNT, 0);
   for (int i = 0; i < 2000 && lua_gc(env.L(), LUA_GCCOUNT, 0) >= before; ++i) env.Tick();
   EXPECT_LT(lua_gc(env.L(), LUA_GCCOUNT, 0), before);
+}
+
+TEST(EnvRun, FunctionsLetGoOnWorkersAreReleasedByTheMainThread) {
+  engine::MainThread::Set();
+  Env env;
+  lua_State* L = env.L();
+  env.DoString("weak = setmetatable({}, {__mode = 'v'}) held = function() end weak[1] = held");
+  lua_getglobal(L, "held");
+  Function fn = Function::FromStack(L, -1);
+  lua_pop(L, 1);
+  env.DoString("held = nil");
+  std::thread([f = std::move(fn)]() mutable { f = Function(); }).join();
+  // The worker only left the reference behind; the next tick releases it.
+  env.DoString("collectgarbage()");
+  EXPECT_TRUE(Eval<bool>(env, "weak[1] ~= nil"));
+  env.Tick();
+  env.DoString("collectgarbage()");
+  EXPECT_TRUE(Eval<bool>(env, "weak[1] == nil"));
+
+  // Letting go on a worker while the main thread closes the state never
+  // looks at the state (the thread sanitizer checks this).
+  std::vector<Function> many;
+  env.DoString("function f() end");
+  for (int i = 0; i < 200; ++i) {
+    lua_getglobal(L, "f");
+    many.push_back(Function::FromStack(L, -1));
+    lua_pop(L, 1);
+  }
+  std::thread worker([m = std::move(many)]() mutable {
+    while (!m.empty()) m.pop_back();
+  });
+  env.Dispose();
+  worker.join();
 }
 
 }  // namespace
