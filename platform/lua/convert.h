@@ -274,48 +274,6 @@ struct Conv<const char*> {
   static std::string Name(lua_State*) { return "string"; }
 };
 
-// Bytes: a Lua string, or a sequence of integers 0-255.
-template <>
-struct Conv<std::vector<uint8_t>> {
-  static constexpr bool builtin = true;
-  static int Match(lua_State* L, int i) {
-    int t = lua_type(L, i);
-    if (t == LUA_TSTRING) return 2;
-    if (t != LUA_TTABLE) return 0;
-    lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
-    for (lua_Integer k = 1; k <= n; ++k) {
-      lua_rawgeti(L, i, k);
-      bool ok = Conv<uint8_t>::Match(L, -1) > 0;
-      lua_pop(L, 1);
-      if (!ok) return 0;
-    }
-    return 1;
-  }
-  static std::vector<uint8_t> Get(lua_State* L, int i) {
-    int t = lua_type(L, i);
-    if (t == LUA_TSTRING) {
-      size_t n;
-      const char* s = lua_tolstring(L, i, &n);
-      return std::vector<uint8_t>(s, s + n);
-    }
-    if (t != LUA_TTABLE) throw detail::ConvertError(detail::Expected(L, i, "bytes"));
-    std::vector<uint8_t> out;
-    lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
-    out.reserve(static_cast<size_t>(n));
-    i = lua_absindex(L, i);
-    for (lua_Integer k = 1; k <= n; ++k) {
-      lua_rawgeti(L, i, k);
-      detail::StackGuard g(L);
-      out.push_back(Conv<uint8_t>::Get(L, -1));
-    }
-    return out;
-  }
-  static void Push(lua_State* L, const std::vector<uint8_t>& v) {
-    lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
-  }
-  static std::string Name(lua_State*) { return "bytes"; }
-};
-
 namespace detail {
 
 // Element conversions of containers: built-ins and copies of bound values.
@@ -341,6 +299,43 @@ struct Elem {
   }
 };
 
+// Sequence tables, elements 1..#t. The match level is the lowest of the
+// elements' levels, 0 when one does not fit, `empty` for an empty table.
+template <class E>
+int MatchSequence(lua_State* L, int i, int empty) {
+  i = lua_absindex(L, i);
+  lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
+  if (n == 0) return empty;
+  int level = 2;
+  for (lua_Integer k = 1; k <= n; ++k) {
+    lua_rawgeti(L, i, k);
+    int m = E::Match(L, -1);
+    lua_pop(L, 1);
+    if (!m) return 0;
+    level = std::min(level, m);
+  }
+  return level;
+}
+
+// A wrong element is named by its position.
+template <class T, class E>
+std::vector<T> GetSequence(lua_State* L, int i) {
+  std::vector<T> out;
+  i = lua_absindex(L, i);
+  lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
+  out.reserve(static_cast<size_t>(n));
+  for (lua_Integer k = 1; k <= n; ++k) {
+    lua_rawgeti(L, i, k);
+    StackGuard g(L);
+    try {
+      out.push_back(E::Get(L, -1));
+    } catch (const ConvertError& e) {
+      throw ConvertError("element " + std::to_string(k) + ": " + e.what());
+    }
+  }
+  return out;
+}
+
 // True when the table at i has keys other than 1..rawlen.
 inline bool HasNonSequenceKeys(lua_State* L, int i, lua_Integer n) {
   i = lua_absindex(L, i);
@@ -358,6 +353,33 @@ inline bool HasNonSequenceKeys(lua_State* L, int i, lua_Integer n) {
 
 }  // namespace detail
 
+// Bytes: a Lua string, or a sequence of integers 0-255.
+template <>
+struct Conv<std::vector<uint8_t>> {
+  static constexpr bool builtin = true;
+  static int Match(lua_State* L, int i) {
+    int t = lua_type(L, i);
+    if (t == LUA_TSTRING) return 2;
+    if (t != LUA_TTABLE) return 0;
+    return detail::MatchSequence<Conv<uint8_t>>(L, i, 1) > 0 ? 1 : 0;
+  }
+  static std::vector<uint8_t> Get(lua_State* L, int i) {
+    int t = lua_type(L, i);
+    if (t == LUA_TSTRING) {
+      size_t n;
+      const char* s = lua_tolstring(L, i, &n);
+      return std::vector<uint8_t>(s, s + n);
+    }
+    if (t != LUA_TTABLE) throw detail::ConvertError(detail::Expected(L, i, "bytes"));
+    return detail::GetSequence<uint8_t, Conv<uint8_t>>(L, i);
+  }
+  static void Push(lua_State* L, const std::vector<uint8_t>& v) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+  }
+  static std::string Name(lua_State*) { return "bytes"; }
+};
+
+
 // Lists: sequence tables. An empty table fits lists and maps with level 1.
 template <class T>
   requires(!std::is_same_v<T, uint8_t> && !std::is_same_v<T, bool>)
@@ -367,34 +389,11 @@ struct Conv<std::vector<T>> {
     if (lua_type(L, i) != LUA_TTABLE) return 0;
     lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
     if (detail::HasNonSequenceKeys(L, i, n)) return 0;
-    if (n == 0) return 1;
-    int level = 2;
-    i = lua_absindex(L, i);
-    for (lua_Integer k = 1; k <= n; ++k) {
-      lua_rawgeti(L, i, k);
-      int m = detail::Elem<T>::Match(L, -1);
-      lua_pop(L, 1);
-      if (!m) return 0;
-      level = std::min(level, m);
-    }
-    return level;
+    return detail::MatchSequence<detail::Elem<T>>(L, i, 1);
   }
   static std::vector<T> Get(lua_State* L, int i) {
     if (lua_type(L, i) != LUA_TTABLE) throw detail::ConvertError(detail::Expected(L, i, Name(L)));
-    std::vector<T> out;
-    lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
-    out.reserve(static_cast<size_t>(n));
-    i = lua_absindex(L, i);
-    for (lua_Integer k = 1; k <= n; ++k) {
-      lua_rawgeti(L, i, k);
-      detail::StackGuard g(L);
-      try {
-        out.push_back(detail::Elem<T>::Get(L, -1));
-      } catch (const detail::ConvertError& e) {
-        throw detail::ConvertError("element " + std::to_string(k) + ": " + e.what());
-      }
-    }
-    return out;
+    return detail::GetSequence<T, detail::Elem<T>>(L, i);
   }
   static void Push(lua_State* L, const std::vector<T>& v) {
     lua_createtable(L, static_cast<int>(v.size()), 0);

@@ -24,43 +24,38 @@ std::string Format(std::initializer_list<float> values) {
   return s + ")";
 }
 
+// What Vector2 and Vector3 share: length, direction, constants, arithmetic.
+template <class V>
+ClassBuilder<V>& VectorMembers(ClassBuilder<V>& c) {
+  return c.prop("magnitude", &V::magnitude)
+      .prop("normalized", &V::normalized)
+      .prop("zero", [] { return V::zero(); })
+      .prop("one", [] { return V::one(); })
+      .metamethod("__add", [](const V& a, const V& b) { return a + b; })
+      .metamethod("__sub", [](const V& a, const V& b) { return a - b; })
+      .metamethod("__mul", [](const V& a, float s) { return a * s; }, [](float s, const V& a) { return a * s; })
+      .metamethod("__div", [](const V& a, float s) { return a / s; })
+      .metamethod("__unm", [](const V& a, const V&) { return -a; })
+      .metamethod("__eq", [](const V& a, const V& b) { return a == b; });
+}
+
 }  // namespace
 
 // Value types travel as copies: a script that changes t.localPosition.x
 // changes its own copy; assign the vector back to move the transform.
 void WrapEngineMath(Registry& r) {
-  r.cls<Vector2>("OstrelEngine.Vector2")
-      .constructor([] { return Vector2(); }, [](float x, float y) { return Vector2(x, y); })
-      .field("x", &Vector2::x)
-      .field("y", &Vector2::y)
-      .prop("magnitude", &Vector2::magnitude)
-      .prop("normalized", &Vector2::normalized)
-      .prop("zero", [] { return Vector2::zero(); })
-      .prop("one", [] { return Vector2::one(); })
-      .metamethod("__add", [](const Vector2& a, const Vector2& b) { return a + b; })
-      .metamethod("__sub", [](const Vector2& a, const Vector2& b) { return a - b; })
-      .metamethod("__mul", [](const Vector2& a, float s) { return a * s; }, [](float s, const Vector2& a) { return a * s; })
-      .metamethod("__div", [](const Vector2& a, float s) { return a / s; })
-      .metamethod("__unm", [](const Vector2& a, const Vector2&) { return -a; })
-      .metamethod("__eq", [](const Vector2& a, const Vector2& b) { return a == b; })
+  VectorMembers(r.cls<Vector2>("OstrelEngine.Vector2")
+                    .constructor([] { return Vector2(); }, [](float x, float y) { return Vector2(x, y); })
+                    .field("x", &Vector2::x)
+                    .field("y", &Vector2::y))
       .metamethod("__tostring", [](const Vector2& v) { return Format({v.x, v.y}); });
 
-  r.cls<Vector3>("OstrelEngine.Vector3")
-      .constructor([] { return Vector3(); }, [](float x, float y) { return Vector3(x, y); },
-                   [](float x, float y, float z) { return Vector3(x, y, z); })
-      .field("x", &Vector3::x)
-      .field("y", &Vector3::y)
-      .field("z", &Vector3::z)
-      .prop("magnitude", &Vector3::magnitude)
-      .prop("normalized", &Vector3::normalized)
-      .prop("zero", [] { return Vector3::zero(); })
-      .prop("one", [] { return Vector3::one(); })
-      .metamethod("__add", [](const Vector3& a, const Vector3& b) { return a + b; })
-      .metamethod("__sub", [](const Vector3& a, const Vector3& b) { return a - b; })
-      .metamethod("__mul", [](const Vector3& a, float s) { return a * s; }, [](float s, const Vector3& a) { return a * s; })
-      .metamethod("__div", [](const Vector3& a, float s) { return a / s; })
-      .metamethod("__unm", [](const Vector3& a, const Vector3&) { return -a; })
-      .metamethod("__eq", [](const Vector3& a, const Vector3& b) { return a == b; })
+  VectorMembers(r.cls<Vector3>("OstrelEngine.Vector3")
+                    .constructor([] { return Vector3(); }, [](float x, float y) { return Vector3(x, y); },
+                                 [](float x, float y, float z) { return Vector3(x, y, z); })
+                    .field("x", &Vector3::x)
+                    .field("y", &Vector3::y)
+                    .field("z", &Vector3::z))
       .metamethod("__tostring", [](const Vector3& v) { return Format({v.x, v.y, v.z}); });
 
   r.cls<Quaternion>("OstrelEngine.Quaternion")

@@ -189,6 +189,7 @@ TEST(RegistryValues, ContainersOptionalsAndFunctionsBothWays) {
   EXPECT_TRUE(Eval<bool>(env, "(function() local c = V.Counts({'x', 'y', 'x'}) return c.x == 2 and c.y == 1 end)()"));
   EXPECT_EQ(Eval<std::string>(env, "V.Bytes('a\\0b')"), std::string("b\0a", 3));
   EXPECT_EQ(Eval<std::string>(env, "V.Bytes({104, 105})"), "ih");
+  EXPECT_EQ(ErrorOf(env, "V.Bytes({104, 300})"), "test:1: bad argument #1 to 'V.Bytes' (element 2: integer out of range)");
   EXPECT_EQ(Eval<int>(env, "V.Adder(10)(5)"), 15);
 }
 

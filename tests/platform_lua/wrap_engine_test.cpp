@@ -90,6 +90,9 @@ TEST_F(WrapEngineTest, PlacementUsesValueCopies) {
   EXPECT_TRUE(Eval<bool>(env, "-V3(1, 2, 3) == V3(-1, -2, -3) and 2 * V3(1, 0, 0) == V3(2, 0, 0)"));
   EXPECT_NEAR(Eval<double>(env, "(E.Quaternion.Euler(0, 90, 0) * V3(1, 0, 0)).z"), -1.0, 1e-5);
   EXPECT_TRUE(Eval<bool>(env, "E.Vector2(1, 2).y == 2 and E.Color(1, 0, 0).a == 1"));
+  // Vector2 has the same vector members as Vector3.
+  EXPECT_TRUE(Eval<bool>(env, "(E.Vector2(4, 5) - E.Vector2.one).magnitude == 5 and E.Vector2(2, 4) / 2 == E.Vector2(1, 2)"));
+  EXPECT_EQ(Eval<std::string>(env, "tostring(-E.Vector2(3, 0).normalized)"), "(-1.00, -0.00)");
   EXPECT_TRUE(Eval<bool>(env, "E.Quaternion.identity == E.Quaternion(0, 0, 0, 1)"));
 }
 
