@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/lua/env.h"
 #include "platform/lua/function.h"
@@ -89,31 +90,24 @@ void BM_StaticBare(benchmark::State& s) {
 BENCHMARK(BM_StaticBare);
 
 // Method calls from a Lua loop: lookup through the instance metatable,
-// self check and conversion, against a bare closure.
-void BM_MethodLoopBound(benchmark::State& s) {
+// self check and conversion, against a bare closure. `body` runs 1000 times
+// per iteration.
+void RunLuaLoop(benchmark::State& s, const std::string& body) {
   Fixture f;
-  f.env.DoString("function loopBound(n) for i = 1, n do acc:Add(1) end end");
+  f.env.DoString("function loop(n) for i = 1, n do " + body + " end end");
   lua_State* L = f.env.L();
   for (auto _ : s) {
-    lua_getglobal(L, "loopBound");
+    lua_getglobal(L, "loop");
     lua_pushinteger(L, 1000);
     lua_pcall(L, 1, 0, 0);
   }
   s.SetItemsProcessed(s.iterations() * 1000);
 }
+
+void BM_MethodLoopBound(benchmark::State& s) { RunLuaLoop(s, "acc:Add(1)"); }
 BENCHMARK(BM_MethodLoopBound);
 
-void BM_MethodLoopBare(benchmark::State& s) {
-  Fixture f;
-  f.env.DoString("function loopBare(n) for i = 1, n do rawAdd(acc, 1) end end");
-  lua_State* L = f.env.L();
-  for (auto _ : s) {
-    lua_getglobal(L, "loopBare");
-    lua_pushinteger(L, 1000);
-    lua_pcall(L, 1, 0, 0);
-  }
-  s.SetItemsProcessed(s.iterations() * 1000);
-}
+void BM_MethodLoopBare(benchmark::State& s) { RunLuaLoop(s, "rawAdd(acc, 1)"); }
 BENCHMARK(BM_MethodLoopBare);
 
 // C++ -> Lua: Function::Call against a bare lua_pcall.

@@ -80,40 +80,36 @@ void BM_XXTEA_Decrypt(benchmark::State& state) {
   state.counters["allocs/op"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void BM_Textbook_Decipher(benchmark::State& state) {
+// Deciphers the same words over and over (each pass costs the same) with
+// `decipher(words, count, key)`, the in-place loop under test.
+template <class Decipher>
+void DecipherInPlace(benchmark::State& state, Decipher decipher) {
   const XXTEA::Bytes data = Enciphered(static_cast<std::size_t>(state.range(0)));
   std::vector<std::uint32_t> words(data.size() / 4);
   std::memcpy(words.data(), data.data(), data.size());
   std::uint32_t k[4];
   std::memcpy(k, kKey.data(), sizeof k);
   for (auto _ : state) {
-    // Deciphering the previous output again costs the same.
-    TextbookDecipher(words.data(), static_cast<std::uint32_t>(words.size()), k);
+    decipher(words.data(), words.size(), k);
     benchmark::DoNotOptimize(words.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
+void BM_Textbook_Decipher(benchmark::State& state) {
+  DecipherInPlace(state, [](std::uint32_t* v, std::size_t n, const std::uint32_t* k) {
+    TextbookDecipher(v, static_cast<std::uint32_t>(n), k);
+  });
 }
 
 BENCHMARK(BM_XXTEA_Decrypt)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 BENCHMARK(BM_Textbook_Decipher)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
-}  // namespace
-
-namespace {
 // The shared core alone (no copies), to show what the copies cost.
 void BM_Core_Decipher(benchmark::State& state) {
-  const XXTEA::Bytes data = Enciphered(static_cast<std::size_t>(state.range(0)));
-  std::vector<std::uint32_t> words(data.size() / 4);
-  std::memcpy(words.data(), data.data(), data.size());
-  std::uint32_t k[4];
-  std::memcpy(k, kKey.data(), sizeof k);
-  for (auto _ : state) {
-    sc::DecipherWords(words.data(), words.size(), k);
-    benchmark::DoNotOptimize(words.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  DecipherInPlace(state, [](std::uint32_t* v, std::size_t n, const std::uint32_t* k) { sc::DecipherWords(v, n, k); });
 }
 BENCHMARK(BM_Core_Decipher)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
-}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine_fixture.h"
 #include "platform/engine/error.h"
+#include "platform/engine/sync_context.h"
+#include "platform/engine/web_request.h"
 
 using namespace engine_test;
 using ::testing::ElementsAre;
@@ -22,6 +24,36 @@ TEST_F(Lifecycle, CallbacksRunInEngineOrder) {
   Events().clear();
   player.Step();
   EXPECT_THAT(Events(), ElementsAre("a:FixedUpdate", "a:Update", "a:LateUpdate"));
+}
+
+TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrder) {
+  auto go = GameObject::Create("a");
+  auto r = AddRecorder(go, "a");
+  auto rec = [](std::string what) { Events().push_back(std::move(what)); };
+  int steps = 0;
+  r->StartRoutine(Routine::FromSteps([&]() -> std::optional<RoutineWait> {
+    if (++steps == 1) return WaitForNextFrame{};  // the first step runs at once
+    rec("routine");
+    return std::nullopt;
+  }));
+  const std::pair<PlayerPhase, const char*> phases[] = {
+      {PlayerPhase::Messages, "Messages"},     {PlayerPhase::Starts, "Starts"},
+      {PlayerPhase::FixedStep, "FixedStep"},   {PlayerPhase::Update, "Update"},
+      {PlayerPhase::LateUpdate, "LateUpdate"}, {PlayerPhase::Animation, "Animation"},
+      {PlayerPhase::CanvasLayout, "Layout"},   {PlayerPhase::CanvasGraphics, "Graphics"},
+      {PlayerPhase::Routines, "Routines"},     {PlayerPhase::EndOfFrame, "EndOfFrame"},
+  };
+  for (auto& [phase, name] : phases) player.AddHook(phase, [rec, name = std::string(name)] { rec("hook " + name); });
+  player.AddHook(PlayerPhase::Update, [go] { Destroy(go); });
+  SynchronizationContext::Post([rec] { rec("posted"); });
+  WebRequest::Get("/nonexistent/phase-order", [rec](const WebResult&) { rec("web"); });
+  Events().clear();
+  player.Step();
+  EXPECT_THAT(Events(),
+              ElementsAre("posted", "web", "hook Messages", "a:Start", "hook Starts", "a:FixedUpdate",
+                          "hook FixedStep", "a:Update", "hook Update", "a:LateUpdate", "hook LateUpdate",
+                          "hook Animation", "hook Layout", "hook Graphics", "routine", "hook Routines",
+                          "a:OnDisable", "a:OnDestroy", "hook EndOfFrame"));
 }
 
 TEST_F(Lifecycle, InactiveObjectWaitsForActivation) {

@@ -1,7 +1,8 @@
 #pragma once
 // Shared fixture for UI tests: a player with the canvas update installed,
-// an 800 x 600 screen, helpers that build canvases and images placed in
-// screen pixels, and handlers that record what they receive.
+// an 800 x 600 screen, helpers that build canvases (and, from
+// tests/common/ui_rects.h, rectangles and images placed in screen pixels),
+// and handlers that record what they receive.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/ui/input_module.h"
 #include "platform/ui/raycaster.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/common/ui_rects.h"
 
 namespace ui_test {
 
@@ -26,6 +28,9 @@ using namespace platform::ui;
 using platform::engine::GameObject;
 using platform::engine::Vector2;
 using platform::engine::Vector3;
+using ui_rects::MakeImage;
+using ui_rects::MakeRect;
+using ui_rects::Rt;
 
 inline std::vector<std::string>& Events() {
   static std::vector<std::string> events;
@@ -81,32 +86,6 @@ class UITest : public ::testing::Test {
     canvas->set_sortingOrder(sortingOrder);
     go->AddComponent<GraphicRaycaster>();
     return go;
-  }
-
-  // A child of `parent` whose rectangle is (x, y, w, h) from the parent's
-  // bottom-left corner; with a canvas as parent these are screen pixels.
-  static std::shared_ptr<GameObject> MakeRect(const std::string& name, const std::shared_ptr<GameObject>& parent,
-                                              float x, float y, float w, float h) {
-    auto go = GameObject::CreateWith<RectTransform>(name);
-    go->transform()->SetParent(parent->transform(), false);
-    auto rt = Rt(go);
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({0, 0});
-    rt->set_pivot({0, 0});
-    rt->set_sizeDelta({w, h});
-    rt->set_anchoredPosition({x, y});
-    return go;
-  }
-
-  static std::shared_ptr<GameObject> MakeImage(const std::string& name, const std::shared_ptr<GameObject>& parent,
-                                               float x, float y, float w, float h) {
-    auto go = MakeRect(name, parent, x, y, w, h);
-    go->AddComponent<Image>();
-    return go;
-  }
-
-  static std::shared_ptr<RectTransform> Rt(const std::shared_ptr<GameObject>& go) {
-    return std::dynamic_pointer_cast<RectTransform>(go->transform());
   }
 
   std::shared_ptr<InputModule> MakeEventSystem() {
