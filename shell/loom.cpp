@@ -397,10 +397,21 @@ void Loom::Drain() {
   auto self = weak_from_this().lock();
   draining_ = true;
   batch_dropped_ = false;
+  // What Clear dropped goes when the drain ends, also when an action's error
+  // ends it: the shutdown clears the dispatcher and disposes the script
+  // environment in one call, so dropped script callbacks must not wait for
+  // the next frame.
   struct DrainGuard {
-    bool& draining;
-    ~DrainGuard() { draining = false; }
-  } guard{draining_};
+    Loom& loom;
+    ~DrainGuard() {
+      loom.draining_ = false;
+      if (loom.batch_dropped_) {
+        loom.current_actions_.clear();
+        loom.current_delayed_.clear();
+      }
+      loom.batch_dropped_ = false;
+    }
+  } guard{*this};
   Queues& q = *queues_;
 
   // Leftovers of a batch that an error or Clear cut short are dropped here.

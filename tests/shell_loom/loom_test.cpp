@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -160,6 +161,31 @@ TEST_F(LoomTest, ClearDropsQueuedWork) {
   Loom::QueueOnMainThread(Record("dropped delayed"), -1);
   Step(2);
   EXPECT_EQ(ran_, std::vector<std::string>{"clears"});
+}
+
+// Work dropped by a Clear from inside the drain, in either half and also
+// when the clearing action then fails, is released when that drain ends, not
+// a frame later: the shutdown clears the dispatcher and then disposes the
+// script environment in the same call.
+TEST_F(LoomTest, WorkDroppedInsideADrainIsReleasedAtOnce) {
+  auto loom = Loom::Current();
+  LogCapture log;
+  for (float delay : {0.0f, -1.0f})
+    for (bool fails : {false, true}) {
+      auto held = std::make_shared<int>(0);
+      std::weak_ptr<int> watch = held;
+      Loom::QueueOnMainThread(
+          [&loom, fails] {
+            loom->Clear();
+            if (fails) throw std::runtime_error("failed after clearing");
+          },
+          delay);
+      Loom::QueueOnMainThread([held] { ++*held; }, delay);
+      held.reset();
+      Step();
+      EXPECT_TRUE(watch.expired()) << "delay " << delay << (fails ? ", failing" : "");
+    }
+  EXPECT_EQ(log.Count("failed after clearing"), 2u);
 }
 
 TEST_F(LoomTest, MaxThreadsBelowOneIsRefused) {
