@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 #include "platform/engine/object.h"
 #include "platform/lua/delegate.h"
 #include "platform/lua/detail.h"
@@ -737,6 +738,9 @@ void WarnDisposedCall();
 template <class R, class... A>
 R Function::Call(A&&... args) const {
   if (!ref_) throw std::bad_function_call();
+  // The interpreter is the main thread's: from any other thread a call would
+  // run alongside the scripts and corrupt the state.
+  if (!engine::MainThread::IsCurrent()) throw ScriptError("a Lua function cannot be called off the main thread", "");
   const auto& st = ref_->st;
   if (st->disposed || !st->L) {
     WarnDisposedCall();

@@ -28,8 +28,9 @@ class Function {
   // False once the environment is disposed.
   bool alive() const;
 
-  // Calls with converted arguments. A Lua error throws ScriptError; after the
-  // environment was disposed it logs a warning and returns R{}.
+  // Calls with converted arguments. A Lua error throws ScriptError, and so
+  // does a call off the main thread; after the environment was disposed it
+  // logs a warning and returns R{}.
   template <class R = void, class... A>
   R Call(A&&... args) const;
   template <class... A>

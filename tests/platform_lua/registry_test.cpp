@@ -5,9 +5,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 #include "platform/engine/object.h"
 #include "platform/lua/delegate.h"
 #include "tests/platform_lua/lua_test_util.h"
@@ -356,6 +358,27 @@ TEST(RegistryCallbacks, ScriptErrorCarriesMessageAndTraceback) {
   EXPECT_EQ(twice.Call<int>(21), 42);
   EXPECT_THROW(twice.Call<std::string>(1), ScriptError);  // a number is no string
   EXPECT_EQ(lua_gettop(env.L()), 0);
+}
+
+TEST(RegistryCallbacks, CallsOffTheMainThreadAreRefused) {
+  engine::MainThread::Set();
+  Env env;
+  env.DoString("ran = false function f() ran = true end");
+  lua_getglobal(env.L(), "f");
+  Function f = Function::FromStack(env.L(), -1);
+  lua_pop(env.L(), 1);
+  std::string error;
+  std::thread([&] {
+    try {
+      f();
+    } catch (const ScriptError& e) {
+      error = e.what();
+    }
+  }).join();
+  EXPECT_EQ(error, "a Lua function cannot be called off the main thread");
+  EXPECT_FALSE(Eval<bool>(env, "ran"));
+  f();
+  EXPECT_TRUE(Eval<bool>(env, "ran"));
 }
 
 TEST(RegistryCallbacks, CallsAfterDisposeAreLoggedAndIgnored) {
