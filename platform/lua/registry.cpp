@@ -346,41 +346,42 @@ const MemberInfo* Upvalue(lua_State* L) {
   return static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
-int MethodTrampoline(lua_State* L) {
-  const MemberInfo* m = Upvalue(L);
+// Runs what a script reached; a C++ exception becomes a Lua error with its
+// message, raised once the catch block is left.
+template <class F>
+int Protected(lua_State* L, F&& body) {
   std::string err;
   try {
-    CheckSelf(L, *m);
-    if (m->raw) return m->raw(L);
-    return Dispatch(L, *m, 1, lua_gettop(L));
+    return body();
   } catch (const std::exception& e) {
     err = e.what();
   }
   return RaiseError(L, err);
+}
+
+int MethodTrampoline(lua_State* L) {
+  const MemberInfo* m = Upvalue(L);
+  return Protected(L, [&] {
+    CheckSelf(L, *m);
+    if (m->raw) return m->raw(L);
+    return Dispatch(L, *m, 1, lua_gettop(L));
+  });
 }
 
 int StaticTrampoline(lua_State* L) {
   const MemberInfo* m = Upvalue(L);
-  std::string err;
-  try {
+  return Protected(L, [&] {
     if (m->raw) return m->raw(L);
     return Dispatch(L, *m, 1, lua_gettop(L));
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  });
 }
 
 int CtorTrampoline(lua_State* L) {
   const auto* c = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
-  std::string err;
-  try {
+  return Protected(L, [&] {
     if (!c->ctor) throw std::runtime_error("'" + c->fullName + "' has no constructor");
     return Dispatch(L, *c->ctor, 2, lua_gettop(L) - 1);
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  });
 }
 
 // Class table: (table, key) for static properties and events.
@@ -389,13 +390,7 @@ int ClassIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) return 1;
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-  std::string err;
-  try {
-    return GetMember(L, *m, nullptr);
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  return Protected(L, [&] { return GetMember(L, *m, nullptr); });
 }
 
 // Class table: (table, key, value). Unknown names are plain fields, so
@@ -410,14 +405,10 @@ int ClassNewIndex(lua_State* L) {
   }
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
-  std::string err;
-  try {
+  return Protected(L, [&] {
     SetMember(L, *m, 3);
     return 0;
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  });
 }
 
 // Instances: (userdata, key). Upvalues: methods, properties and events.
@@ -429,14 +420,7 @@ int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TLIGHTUSERDATA) return 1;
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-  std::string err;
-  try {
-    Box* self = CheckSelf(L, *m);
-    return GetMember(L, *m, self);
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  return Protected(L, [&] { return GetMember(L, *m, CheckSelf(L, *m)); });
 }
 
 int InstanceNewIndex(lua_State* L) {
@@ -446,8 +430,7 @@ int InstanceNewIndex(lua_State* L) {
   if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA)
     m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
-  std::string err;
-  try {
+  return Protected(L, [&] {
     if (!m) {
       Box* b = ToBox(L, 1);
       const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2);
@@ -458,10 +441,7 @@ int InstanceNewIndex(lua_State* L) {
     lua_remove(L, 2);
     SetMember(L, *m, 1);
     return 0;
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  });
 }
 
 int BoxGc(lua_State* L) {
@@ -498,8 +478,7 @@ int BoxToString(lua_State* L) {
 }
 
 int EventCall(lua_State* L, bool add) {
-  std::string err;
-  try {
+  return Protected(L, [&] {
     EventBox* e = ToEventBox(L, 1);
     if (!e) throw std::runtime_error(std::string("bad self for '") + (add ? "Add" : "Remove") + "' (event expected, got " +
                                      TypeNameAt(L, 1) + ")");
@@ -514,10 +493,7 @@ int EventCall(lua_State* L, bool add) {
       throw std::runtime_error("bad argument #1 to '" + name + "' (" + ce.what() + ")");
     }
     return 0;
-  } catch (const std::exception& ex) {
-    err = ex.what();
-  }
-  return RaiseError(L, err);
+  });
 }
 int EventAdd(lua_State* L) { return EventCall(L, true); }
 int EventRemove(lua_State* L) { return EventCall(L, false); }
@@ -547,14 +523,10 @@ int OwnedGc(lua_State* L) {
 
 int OwnedTrampoline(lua_State* L) {
   auto* o = static_cast<OwnedFn*>(lua_touserdata(L, lua_upvalueindex(1)));
-  std::string err;
-  try {
+  return Protected(L, [&] {
     if (o->magic != kOwnedMagic) throw std::runtime_error("function already released");
     return Dispatch(L, o->m, 1, lua_gettop(L));
-  } catch (const std::exception& e) {
-    err = e.what();
-  }
-  return RaiseError(L, err);
+  });
 }
 
 void PushMemberClosure(lua_State* L, const MemberInfo* m) {
