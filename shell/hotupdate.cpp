@@ -141,7 +141,8 @@ std::optional<int> Hotupdate::ParseVersion(std::string_view text) {
 
 std::optional<Hotupdate::Index> Hotupdate::ReadIndex(std::string_view text) {
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
+  // Iterative: a deeply nested text from outside must not exhaust the stack.
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
   Index index;
   // A member met twice: the later one wins, as when each is read in turn.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,13 +71,27 @@ TEST(HotupdateParseIndex, AnyFailureGivesFalseAndZeros) {
       R"({"mainVersion":"1","minorVersion":"2","scriptVersion":"4294967296"})",
       R"({"mainVersion":"1","minorVersion":"2","scriptVersion":"3")",     // cut short
   };
+  // The overlay's index comes from outside: nesting far deeper than any
+  // index is refused like other bad text, without exhausting the stack.
+  const std::string deep[] = {
+      std::string(1 << 18, '['),
+      std::string(1 << 18, '[') + std::string(1 << 18, ']'),
+      [] {
+        std::string s;
+        for (int i = 0; i < (1 << 17); ++i) s += "{\"a\":";
+        return s;
+      }(),
+  };
   LogCapture log;
-  for (const char* text : cases) {
+  std::vector<std::string> texts(std::begin(cases), std::end(cases));
+  texts.insert(texts.end(), std::begin(deep), std::end(deep));
+  for (const std::string& text : texts) {
+    const std::string shown = text.substr(0, 40);
     int main = -1, minor = -1, script = -1;
-    EXPECT_FALSE(Hotupdate::ParseIndex(text, main, minor, script)) << text;
-    EXPECT_EQ(main, 0) << text;
-    EXPECT_EQ(minor, 0) << text;
-    EXPECT_EQ(script, 0) << text;
+    EXPECT_FALSE(Hotupdate::ParseIndex(text, main, minor, script)) << shown;
+    EXPECT_EQ(main, 0) << shown;
+    EXPECT_EQ(minor, 0) << shown;
+    EXPECT_EQ(script, 0) << shown;
   }
   EXPECT_TRUE(log.Entries().empty());  // no message of its own
 }
