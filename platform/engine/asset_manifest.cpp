@@ -15,7 +15,7 @@ AssetBundleManifest::AssetBundleManifest(std::string path, std::string bytes, st
 
 std::optional<std::vector<AssetBundleManifest::Bundle>> AssetBundleManifest::Parse(const std::string& json) {
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
+  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (doc.HasParseError() || !doc.IsArray()) return std::nullopt;
   std::vector<Bundle> out;
   std::set<std::string> names;

@@ -100,7 +100,7 @@ class LineParser {
 
 void ParseLine(int line, std::string_view text, std::vector<TimedAction>& out) {
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc.HasParseError())
     throw InputScriptError(line, std::string("invalid JSON at column ") + std::to_string(doc.GetErrorOffset() + 1) +
                                      ": " + rapidjson::GetParseError_En(doc.GetParseError()));

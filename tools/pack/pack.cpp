@@ -112,7 +112,7 @@ std::string CheckIndex(const fs::path& file) {
   std::string_view json = text;
   if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
+  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (doc.HasParseError())
     throw PackError("index.json: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) +
                     " at offset " + std::to_string(doc.GetErrorOffset()));
@@ -161,7 +161,7 @@ struct ConfigBundle {
 std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path& res) {
   std::string text = ReadFile(file);
   rapidjson::Document doc;
-  doc.Parse(text.data(), text.size());
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc.HasParseError())
     throw PackError("bundles.json: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) +
                     " at offset " + std::to_string(doc.GetErrorOffset()));
