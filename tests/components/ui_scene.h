@@ -19,6 +19,7 @@
 #include "platform/ui/input_module.h"
 #include "platform/ui/raycaster.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/common/ui_rects.h"
 
 namespace components_test {
 
@@ -45,30 +46,16 @@ class UIScene : public ::testing::Test {
     ui::CanvasUpdateRegistry::Clear();
   }
 
-  // A child of `parent` covering (x, y, w, h) from the parent's bottom-left
-  // corner; under the canvas these are screen pixels. Later siblings are in
-  // front.
+  // Rectangles in pixels (tests/common/ui_rects.h).
   static std::shared_ptr<GameObject> Rect(const std::string& name, const std::shared_ptr<GameObject>& parent, float x,
                                           float y, float w, float h) {
-    auto go = GameObject::CreateWith<ui::RectTransform>(name);
-    go->transform()->SetParent(parent->transform(), false);
-    auto rt = RtOf(go);
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({0, 0});
-    rt->set_pivot({0, 0});
-    rt->set_sizeDelta({w, h});
-    rt->set_anchoredPosition({x, y});
-    return go;
+    return ui_rects::MakeRect(name, parent, x, y, w, h);
   }
   static std::shared_ptr<GameObject> Image(const std::string& name, const std::shared_ptr<GameObject>& parent,
                                            float x, float y, float w, float h) {
-    auto go = Rect(name, parent, x, y, w, h);
-    go->AddComponent<ui::Image>();
-    return go;
+    return ui_rects::MakeImage(name, parent, x, y, w, h);
   }
-  static std::shared_ptr<ui::RectTransform> RtOf(const std::shared_ptr<GameObject>& go) {
-    return std::dynamic_pointer_cast<ui::RectTransform>(go->transform());
-  }
+  static std::shared_ptr<ui::RectTransform> RtOf(const std::shared_ptr<GameObject>& go) { return ui_rects::Rt(go); }
 
   void Press(Vector2 at) {
     input->Inject(ui::InputAction::Down(at));

@@ -1,10 +1,7 @@
 #pragma once
 // Runs the built `korvane` and `korvane-pack` on fixture games made in a
 // temporary folder, and reads the log that `--log` writes.
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,44 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/subprocess.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-inline std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using subprocess::Exec;
+using subprocess::ReadFile;
+using subprocess::Result;
 
 inline void WriteFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
-}
-
-inline Result Exec(const std::string& bin, std::vector<std::string> args, const fs::path& scratch) {
-  fs::path out = scratch / "stdout", err = scratch / "stderr";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(bin.c_str())};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ReadFile(out), ReadFile(err)};
 }
 
 // One log entry: its level word ("info", "error", ...) and its text, which
