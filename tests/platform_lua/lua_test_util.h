@@ -6,6 +6,7 @@
 
 #include "platform/lua/env.h"
 #include "platform/lua/function.h"
+#include "tests/common/lua_script.h"
 
 namespace platform::lua::testing {
 
@@ -21,13 +22,6 @@ T Eval(Env& env, const std::string& expr) {
 }
 
 // The message of the ScriptError the chunk raises, or "" when none.
-inline std::string ErrorOf(Env& env, const std::string& code) {
-  try {
-    env.DoString(code, "=test");
-  } catch (const ScriptError& e) {
-    return e.what();
-  }
-  return "";
-}
+inline std::string ErrorOf(Env& env, const std::string& code) { return lua_script::ErrorOf(env, code, "=test"); }
 
 }  // namespace platform::lua::testing

@@ -10,6 +10,7 @@
 #include "shell/app_const.h"
 #include "shell/wrap_shell_basics.h"
 #include "shell/xxtea.h"
+#include "tests/common/lua_script.h"
 
 namespace {
 
@@ -34,22 +35,8 @@ class ShellBasicsFromLua : public ::testing::Test {
     registry_.Install(env_);
   }
 
-  void Run(const std::string& code) {
-    try {
-      env_.DoString(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
-  // The message of the error that code raises, or "" when it raises none.
-  std::string ErrorOf(const std::string& code) {
-    try {
-      env_.DoString(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.what();
-    }
-    return "";
-  }
+  void Run(const std::string& code) { lua_script::Run(env_, code); }
+  std::string ErrorOf(const std::string& code) { return lua_script::ErrorOf(env_, code); }
 
   platform::lua::Registry registry_;
   platform::lua::Env env_;

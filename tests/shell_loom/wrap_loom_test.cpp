@@ -15,6 +15,7 @@
 #include "shell/loom.h"
 #include "shell/timer_manager.h"
 #include "shell/wrap_loom.h"
+#include "tests/common/lua_script.h"
 
 namespace App {
 namespace {
@@ -38,21 +39,8 @@ class LoomFromLua : public testing::PlayerTest {
     env_.Dispose();
   }
 
-  void Run(const std::string& code) {
-    try {
-      env_.DoString(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      env_.DoString(code, "test");
-    } catch (const platform::lua::ScriptError& e) {
-      return e.what();
-    }
-    return "";
-  }
+  void Run(const std::string& code) { lua_script::Run(env_, code); }
+  std::string ErrorOf(const std::string& code) { return lua_script::ErrorOf(env_, code); }
 
   platform::lua::Registry registry_;
   platform::lua::Env env_;
