@@ -45,8 +45,7 @@ std::u32string Units(std::string_view bytes, bool bigEndian) {
 }
 
 std::string FromUtf16(std::string_view bytes, bool bigEndian) {
-  std::u32string units = Units<uint16_t>(bytes, bigEndian);
-  std::u16string u16(units.begin(), units.end());
+  const std::u32string u16 = Units<uint16_t>(bytes, bigEndian);
   std::string out;
   // Unpaired surrogates become U+FFFD rather than ending the read.
   for (size_t i = 0; i < u16.size(); ++i) {
@@ -83,7 +82,7 @@ std::string ReadFailure(const std::string& path, int err) {
 }
 
 // The whole file, or the errno of the failure (a folder fails with EISDIR
-// on its first read).
+// on its first read). Not the engine's reader: the log names the cause.
 std::pair<std::optional<std::string>, int> ReadWholeFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {std::nullopt, errno};
@@ -165,16 +164,12 @@ bool Hotupdate::ParseIndex(std::string_view text, int& main, int& minor, int& sc
   main = minor = script = 0;
   auto index = ReadIndex(text);
   if (!index) return false;
-  std::optional<int> values[3];
-  const std::optional<std::string>* texts[3] = {&index->mainVersion, &index->minorVersion, &index->scriptVersion};
-  for (int i = 0; i < 3; ++i) {
-    if (!*texts[i]) return false;
-    values[i] = ParseVersion(**texts[i]);
-    if (!values[i]) return false;
-  }
-  main = *values[0];
-  minor = *values[1];
-  script = *values[2];
+  auto version = [](const std::optional<std::string>& t) { return t ? ParseVersion(*t) : std::nullopt; };
+  const auto m = version(index->mainVersion), n = version(index->minorVersion), s = version(index->scriptVersion);
+  if (!m || !n || !s) return false;
+  main = *m;
+  minor = *n;
+  script = *s;
   return true;
 }
 

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
-#include <span>
 
 #include "platform/engine/application.h"
 #include "platform/engine/destroy.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/sprite_atlas.h"
 #include "shell/app_const.h"
@@ -44,12 +42,11 @@ bool IsFile(const std::string& path) {
   return fs::is_regular_file(fs::path(path), ec);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return std::nullopt;
-  return data;
+// "a.b.c" names the script file a/b/c.
+std::string ModulePath(std::string_view name) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '.', '/');
+  return path;
 }
 
 // Bundle names come from the resource-name map, which is data: only plain
@@ -322,7 +319,7 @@ std::shared_ptr<engine::Sprite> ResourceManager::GetLocalSprite(const std::strin
   auto& s = S();
   if (auto it = s.localSprites.find(path); it != s.localSprites.end()) return it->second;
   if (!IsFile(path)) return nullptr;
-  auto bytes = ReadWholeFile(path);
+  auto bytes = engine::ReadWholeFile(path);
   if (!bytes) return nullptr;
   auto texture = engine::MakeObject<engine::Texture2D>(0, 0);
   texture->LoadImage(*bytes);
@@ -359,11 +356,9 @@ std::optional<std::string> ResourceManager::GetLua(std::string_view name) {
 }
 
 std::optional<std::string> ResourceManager::GetLuaFromBundle(std::string_view name) {
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '.', '/');
   auto bundle = GetAB(kLuaBundle, true);
   if (IsNull(bundle) || bundle->IsUnloaded()) return std::nullopt;
-  auto asset = bundle->LoadAsset<engine::TextAsset>("Assets/Lua/" + path + ".lua.bytes");
+  auto asset = bundle->LoadAsset<engine::TextAsset>("Assets/Lua/" + ModulePath(name) + ".lua.bytes");
   if (IsNull(asset)) return std::nullopt;
   return DecodeBytes(asset->bytes());
 }
@@ -371,11 +366,9 @@ std::optional<std::string> ResourceManager::GetLuaFromBundle(std::string_view na
 std::optional<std::string> ResourceManager::GetLuaFromFile(std::string_view name) {
   // A NUL would cut the path short at the file system.
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '.', '/');
-  const std::string file = engine::Application::dataPath() + "/Scripts/lua/" + path + ".lua";
+  const std::string file = engine::Application::dataPath() + "/Scripts/lua/" + ModulePath(name) + ".lua";
   if (!IsFile(file)) return std::nullopt;
-  auto bytes = ReadWholeFile(file);
+  auto bytes = engine::ReadWholeFile(file);
   if (!bytes) return std::nullopt;
   if (bytes->size() >= 3 && bytes->compare(0, 3, "\xEF\xBB\xBF") == 0) bytes->erase(0, 3);
   return bytes;
