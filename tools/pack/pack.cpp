@@ -8,12 +8,12 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "platform/engine/asset_manifest.h"
+#include "platform/engine/file_read.h"
 #include "tools/pack/bundle_writer.h"
 #include "tools/pack/encode_module.h"
 #include "tools/pack/flat_map.h"
@@ -50,11 +50,18 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 }
 
 std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw PackError("cannot read " + p.string());
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) throw PackError("cannot read " + p.string());
-  return data;
+  auto data = platform::engine::ReadWholeFile(p.string());
+  if (!data) throw PackError("cannot read " + p.string());
+  return std::move(*data);
+}
+
+// Parses one of the source tree's JSON files, which must hold an object.
+void ParseObject(rapidjson::Document& doc, std::string_view json, const std::string& what) {
+  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  if (doc.HasParseError())
+    throw PackError(what + ": " + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                    std::to_string(doc.GetErrorOffset()));
+  if (!doc.IsObject()) throw PackError(what + ": not a JSON object");
 }
 
 void WriteFileAtomically(const fs::path& p, const std::string& data) {
@@ -112,11 +119,7 @@ std::string CheckIndex(const fs::path& file) {
   std::string_view json = text;
   if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-  if (doc.HasParseError())
-    throw PackError("index.json: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) +
-                    " at offset " + std::to_string(doc.GetErrorOffset()));
-  if (!doc.IsObject()) throw PackError("index.json: not a JSON object");
+  ParseObject(doc, json, "index.json");
   for (const char* key : {"mainVersion", "minorVersion", "scriptVersion"}) {
     auto m = doc.FindMember(key);
     if (m == doc.MemberEnd()) throw PackError(std::string("index.json: \"") + key + "\" is missing");
@@ -161,11 +164,7 @@ struct ConfigBundle {
 std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path& res) {
   std::string text = ReadFile(file);
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (doc.HasParseError())
-    throw PackError("bundles.json: " + std::string(rapidjson::GetParseError_En(doc.GetParseError())) +
-                    " at offset " + std::to_string(doc.GetErrorOffset()));
-  if (!doc.IsObject()) throw PackError("bundles.json: not a JSON object");
+  ParseObject(doc, text, "bundles.json");
   for (auto& m : doc.GetObject())
     if (std::string(m.name.GetString()) != "bundles")
       throw PackError("bundles.json: unknown member " + Quote(m.name.GetString()));
@@ -308,7 +307,6 @@ PackSummary Pack(const PackOptions& options) {
       std::string module = ModuleName(rel);
       auto [it, fresh] = seen.emplace(Lower(ModuleEntry(module)), module);
       if (!fresh) throw PackError("modules " + it->second + " and " + module + " differ only in letter case");
-      CheckReadable(lua / rel);
       modules.emplace_back(module, rel);
     }
   }
