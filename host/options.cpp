@@ -53,80 +53,37 @@ std::optional<std::string> Bad(std::string_view option, std::string_view value, 
   return "invalid value '" + std::string(value) + "' for " + std::string(option) + " (" + std::string(want) + ")";
 }
 
+// An option whose value `parse` reads into `field`; `want` words the error.
+template <class Field, class Parsed>
+OptionSpec Valued(std::string_view name, Field Options::*field, std::optional<Parsed> (*parse)(std::string_view),
+                  std::string_view want) {
+  return {name, true, [=](Options& o, std::string_view v) -> std::optional<std::string> {
+            auto x = parse(v);
+            if (!x) return Bad(name, v, want);
+            o.*field = static_cast<Field>(*x);
+            return std::nullopt;
+          }};
+}
+
 // New options go here.
 const std::vector<OptionSpec>& Specs() {
   static const std::vector<OptionSpec> specs = {
-      {"--platform", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto p = ParsePlatform(v);
-         if (!p)
-           return Bad("--platform", v,
-                      "android, ios, linux-player, linux-editor, windows-player, windows-editor, "
-                      "mac-player or mac-editor");
-         o.platform = *p;
-         return std::nullopt;
-       }},
-      {"--language", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto l = ParseLanguage(v);
-         if (!l) return Bad("--language", v, "a system language name such as English or ChineseSimplified");
-         o.language = *l;
-         return std::nullopt;
-       }},
-      {"--network", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto n = ParseNetwork(v);
-         if (!n) return Bad("--network", v, "wifi, carrier or none");
-         o.network = *n;
-         return std::nullopt;
-       }},
-      {"--frames", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto n = ParseCount(v);
-         if (!n) return Bad("--frames", v, "a whole number of frames, 0 or more");
-         o.frames = *n;
-         return std::nullopt;
-       }},
-      {"--seconds", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto s = ParseAmount(v);
-         if (!s) return Bad("--seconds", v, "a number of seconds, 0 or more");
-         o.seconds = *s;
-         return std::nullopt;
-       }},
-      {"--fps", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto f = ParseAmount(v);
-         if (!f) return Bad("--fps", v, "frames per second, 0 or more");
-         o.fps = *f;
-         return std::nullopt;
-       }},
-      {"--time-scale", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto x = ParseAmount(v);
-         if (!x) return Bad("--time-scale", v, "a factor, 0 or more");
-         o.timeScale = float(*x);
-         return std::nullopt;
-       }},
+      Valued("--platform", &Options::platform, ParsePlatform,
+             "android, ios, linux-player, linux-editor, windows-player, windows-editor, mac-player or mac-editor"),
+      Valued("--language", &Options::language, ParseLanguage,
+             "a system language name such as English or ChineseSimplified"),
+      Valued("--network", &Options::network, ParseNetwork, "wifi, carrier or none"),
+      Valued("--frames", &Options::frames, ParseCount, "a whole number of frames, 0 or more"),
+      Valued("--seconds", &Options::seconds, ParseAmount, "a number of seconds, 0 or more"),
+      Valued("--fps", &Options::fps, ParseAmount, "frames per second, 0 or more"),
+      Valued("--time-scale", &Options::timeScale, ParseAmount, "a factor, 0 or more"),
       {"--realtime", false,
        [](Options& o, std::string_view) -> std::optional<std::string> {
          o.realtime = true;
          return std::nullopt;
        }},
-      {"--pause-at", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto n = ParseCount(v);
-         if (!n) return Bad("--pause-at", v, "a whole number of frames, 0 or more");
-         o.pauseAt = *n;
-         return std::nullopt;
-       }},
-      {"--resume-at", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         auto n = ParseCount(v);
-         if (!n) return Bad("--resume-at", v, "a whole number of frames, 0 or more");
-         o.resumeAt = *n;
-         return std::nullopt;
-       }},
+      Valued("--pause-at", &Options::pauseAt, ParseCount, "a whole number of frames, 0 or more"),
+      Valued("--resume-at", &Options::resumeAt, ParseCount, "a whole number of frames, 0 or more"),
       {"--input", true,
        [](Options& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("--input needs a file name");
