@@ -10,15 +10,12 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/raycaster.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/common/ui_rects.h"
 
 namespace {
 
 using namespace platform::ui;
 using platform::engine::GameObject;
-
-std::shared_ptr<RectTransform> Rt(const std::shared_ptr<GameObject>& go) {
-  return std::dynamic_pointer_cast<RectTransform>(go->transform());
-}
 
 // A grid of `rows` x 10 images, each holding 4 child images.
 void RaycastAll(benchmark::State& state) {
@@ -30,15 +27,9 @@ void RaycastAll(benchmark::State& state) {
   canvas->AddComponent<GraphicRaycaster>();
   auto es = GameObject::Create("es")->AddComponent<EventSystem>();
   const int rows = static_cast<int>(state.range(0));
+  const float height = 1000.0f / rows;
   for (int i = 0; i < rows * 10; ++i) {
-    auto cell = GameObject::CreateWith<RectTransform>("cell");
-    cell->transform()->SetParent(canvas->transform(), false);
-    Rt(cell)->set_anchorMin({0, 0});
-    Rt(cell)->set_anchorMax({0, 0});
-    Rt(cell)->set_pivot({0, 0});
-    Rt(cell)->set_sizeDelta({100, 1000.0f / rows});
-    Rt(cell)->set_anchoredPosition({100.0f * (i % 10), 1000.0f / rows * (i / 10)});
-    cell->AddComponent<Image>();
+    auto cell = ui_rects::MakeImage("cell", canvas, 100.0f * (i % 10), height * (i / 10), 100, height);
     for (int k = 0; k < 4; ++k) {
       auto leaf = GameObject::CreateWith<RectTransform>("leaf");
       leaf->transform()->SetParent(cell->transform(), false);

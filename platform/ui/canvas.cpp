@@ -23,30 +23,19 @@ std::vector<std::shared_ptr<Canvas>> EnabledCanvases() {
 
 }  // namespace
 
-bool Canvas::isRootCanvas() const {
-  auto t = transform();
-  if (!t) return true;
-  for (auto p = t->parent(); p; p = p->parent()) {
-    auto go = p->gameObject();
-    if (go)
-      for (auto& c : go->GetComponents<Canvas>())
-        if (c->isActiveAndEnabled()) return false;
-  }
-  return true;
-}
+bool Canvas::isRootCanvas() const { return rootCanvas().get() == this; }
 
 std::shared_ptr<Canvas> Canvas::rootCanvas() const {
+  // The outermost enabled canvas above this one, else this one.
   auto root = std::const_pointer_cast<Canvas>(std::static_pointer_cast<const Canvas>(shared_from_this()));
   auto t = transform();
-  for (auto p = t ? t->parent() : nullptr; p; p = p->parent()) {
-    auto go = p->gameObject();
-    if (!go) continue;
-    for (auto& c : go->GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) {
-        root = c;
-        break;
-      }
-  }
+  for (auto p = t ? t->parent() : nullptr; p; p = p->parent())
+    if (auto go = p->gameObject())
+      for (auto& c : go->GetComponents<Canvas>())
+        if (c->isActiveAndEnabled()) {
+          root = c;
+          break;
+        }
   return root;
 }
 
@@ -58,8 +47,7 @@ engine::Vector2 Canvas::screenSize() { return g_screen; }
 
 void Canvas::SetScreenSize(engine::Vector2 size) {
   g_screen = size;
-  for (auto& c : EnabledCanvases())
-    if (c->isActiveAndEnabled()) c->FitToScreen();
+  FitRootCanvases();
 }
 
 void Canvas::FitToScreen() {

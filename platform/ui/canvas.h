@@ -2,7 +2,6 @@
 // A screen-space overlay canvas: a root canvas covers the screen, so world
 // x and y under it are screen pixels from the bottom-left corner.
 #include <memory>
-#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/ui/rect_transform.h"

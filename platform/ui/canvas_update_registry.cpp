@@ -1,6 +1,8 @@
 #include "platform/ui/canvas_update_registry.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/engine/error.h"
 #include "platform/engine/log.h"
@@ -73,10 +75,6 @@ void RunQueue(Queue& q, std::initializer_list<CanvasUpdate> phases, F complete) 
 }  // namespace
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(const std::shared_ptr<ICanvasElement>& element) {
-  return TryRegisterCanvasElementForLayoutRebuild(element);
-}
-
-bool CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(const std::shared_ptr<ICanvasElement>& element) {
   if (!Live(element)) return false;
   auto& s = S();
   if (s.rebuilding_layout) {
@@ -87,11 +85,6 @@ bool CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(const std::s
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(const std::shared_ptr<ICanvasElement>& element) {
-  return TryRegisterCanvasElementForGraphicRebuild(element);
-}
-
-bool CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(
-    const std::shared_ptr<ICanvasElement>& element) {
   if (!Live(element)) return false;
   auto& s = S();
   if (s.rebuilding_graphics) {

@@ -4,8 +4,6 @@
 // layouts are rebuilt (parents before children, pre-layout, layout,
 // post-layout), then queued graphics (pre-render, late pre-render).
 #include <memory>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/engine/transform.h"
 
@@ -33,9 +31,7 @@ class CanvasUpdateRegistry {
   // Queue an element; false when it already is, or when the queue is being
   // rebuilt right now (an error is logged then: the element would be lost).
   static bool RegisterCanvasElementForLayoutRebuild(const std::shared_ptr<ICanvasElement>& element);
-  static bool TryRegisterCanvasElementForLayoutRebuild(const std::shared_ptr<ICanvasElement>& element);
   static bool RegisterCanvasElementForGraphicRebuild(const std::shared_ptr<ICanvasElement>& element);
-  static bool TryRegisterCanvasElementForGraphicRebuild(const std::shared_ptr<ICanvasElement>& element);
   // Takes the element out of both queues, also in the middle of a rebuild.
   static void UnRegisterCanvasElementForRebuild(const ICanvasElement* element);
 

@@ -7,7 +7,6 @@
 // Errors thrown by a handler are not caught here: they reach the caller.
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"

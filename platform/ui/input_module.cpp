@@ -37,8 +37,6 @@ std::shared_ptr<EventSystem> BaseInputModule::eventSystem() const {
   return EventSystem::current();
 }
 
-void BaseInputModule::Report(const std::function<void()>& f) { engine::Guarded(f); }
-
 RaycastResult BaseInputModule::FindFirstRaycast(const std::vector<RaycastResult>& candidates) {
   for (auto& c : candidates)
     if (!IsNull(c.gameObject)) return c;
@@ -111,8 +109,6 @@ AxisEventData& BaseInputModule::GetAxisEventData(float x, float y, float moveDea
 
 // ---- InputModule ----
 
-InputModule::InputModule() = default;
-
 void InputModule::Inject(InputAction action) { queue_.push_back(std::move(action)); }
 
 void InputModule::SetInputSource(std::shared_ptr<InputSource> source) { Source() = std::move(source); }
@@ -135,7 +131,7 @@ void InputModule::Update() { Process(); }
 void InputModule::Process() {
   auto es = eventSystem();
   if (!es || !es->isActiveAndEnabled()) return;  // the queue waits
-  if (auto source = inputSource()) Report([&] { source->Poll(*this); });
+  if (auto source = inputSource()) engine::Guarded([&] { source->Poll(*this); });
 
   // An object that uses its per-frame update event takes this frame's
   // navigation for itself.
@@ -201,7 +197,7 @@ void InputModule::ProcessAction(const InputAction& action, bool navigationAllowe
         }
       }
       auto& data = GetBaseEventData();
-      Report([&] { es->SetSelectedGameObject(go, &data); });
+      engine::Guarded([&] { es->SetSelectedGameObject(go, &data); });
       return;
     }
   }
@@ -241,7 +237,8 @@ void InputModule::DeselectIfSelectionChanged(const std::shared_ptr<engine::GameO
                                              BaseEventData& data) {
   auto es = eventSystem();
   auto selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(currentOverGo);
-  if (selectable != es->currentSelectedGameObject()) Report([&] { es->SetSelectedGameObject(nullptr, &data); });
+  if (selectable != es->currentSelectedGameObject())
+    engine::Guarded([&] { es->SetSelectedGameObject(nullptr, &data); });
 }
 
 void InputModule::ProcessPress(PointerEventData& data) {
@@ -361,7 +358,7 @@ void InputModule::SendToSelected(const InputAction& action) {
 void InputModule::OnDisable() {
   // The pointer leaves everything it was over; presses and drags end
   // without events.
-  if (auto& left = pointers_[0]) Report([&] { HandlePointerExitAndEnter(*left, nullptr); });
+  if (auto& left = pointers_[0]) engine::Guarded([&] { HandlePointerExitAndEnter(*left, nullptr); });
   for (auto& p : pointers_) p.reset();
   pressed_ = {};
 }

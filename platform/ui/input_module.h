@@ -10,10 +10,10 @@
 // reporting; processing goes on with the next event.
 #include <array>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/engine/error.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/execute_events.h"
 #include "platform/ui/input_action.h"
@@ -46,7 +46,7 @@ class BaseInputModule : public UIBehaviour {
   template <class H>
   bool Send(const std::shared_ptr<engine::GameObject>& target, BaseEventData& data, const EventFunction<H>& f) {
     bool handled = ExecuteEvents::CanHandleEvent<H>(target);
-    Report([&] { ExecuteEvents::Execute(target, data, f); });
+    engine::Guarded([&] { ExecuteEvents::Execute(target, data, f); });
     return handled;
   }
   template <class H>
@@ -57,13 +57,9 @@ class BaseInputModule : public UIBehaviour {
     return target;
   }
 
-  // Runs f; an error escaping it is reported, not thrown.
-  static void Report(const std::function<void()>& f);
-
   std::vector<RaycastResult> m_RaycastResultCache;
 
  private:
-
   std::shared_ptr<BaseEventData> base_event_data_;
   std::shared_ptr<AxisEventData> axis_event_data_;
 };
@@ -78,8 +74,6 @@ class InputSource {
 
 class InputModule : public BaseInputModule {
  public:
-  InputModule();
-
   // Queued; processed in order in the next Update.
   void Inject(InputAction action);
   size_t pendingCount() const { return queue_.size(); }

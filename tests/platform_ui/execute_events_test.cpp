@@ -64,7 +64,7 @@ TEST_F(Execute, WrongDataTypeIsRefused) {
 TEST_F(Execute, AllEnabledComponentsGetItAndDisabledOnesDoNot) {
   auto go = GameObject::Create("t");
   go->AddComponent<DownOnly>();
-  auto second = go->AddComponent<DownOnly>();
+  go->AddComponent<DownOnly>();
   auto third = go->AddComponent<DownOnly>();
   third->set_enabled(false);
   PointerEventData data;
@@ -77,7 +77,6 @@ TEST_F(Execute, AllEnabledComponentsGetItAndDisabledOnesDoNot) {
   go->SetActive(false);  // behaviours on an inactive object take nothing
   EXPECT_FALSE(ExecuteEvents::Execute(go, data, ExecuteEvents::pointerDownHandler));
   EXPECT_THAT(Events(), IsEmpty());
-  (void)second;
 }
 
 TEST_F(Execute, HierarchyWalksUpToTheFirstHandler) {

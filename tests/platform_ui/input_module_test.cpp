@@ -49,10 +49,9 @@ TEST_F(InputModuleTest, ClickSendsEnterDownUpClickInOrder) {
 
 TEST_F(InputModuleTest, ReleaseElsewhereGivesNoClick) {
   auto a = MakeImage("a", canvas, 0, 0, 100, 100);
-  auto down = a->AddComponent<DownOnly>();
+  a->AddComponent<DownOnly>();
   Run({InputAction::Down({50, 50}), InputAction::Up({500, 500})});
   EXPECT_THAT(Events(), ElementsAre("a:PointerDown"));
-  (void)down;
 }
 
 TEST_F(InputModuleTest, ClickCountCountsQuickRepeatsOnOneObject) {

@@ -57,7 +57,7 @@ TEST_F(Raycast, SiblingOrderAndCanvasSortingDecideTheFront) {
 
 TEST_F(Raycast, NestedCanvasNeedsItsOwnRaycasterAndSharesDepth) {
   auto root = MakeCanvas("root");
-  auto under = MakeImage("under", root, 0, 0, 200, 200);
+  MakeImage("under", root, 0, 0, 200, 200);
   auto nested = MakeRect("nested", root, 0, 0, 200, 200);
   nested->AddComponent<Canvas>();
   MakeImage("inner", nested, 0, 0, 100, 100);
@@ -66,7 +66,6 @@ TEST_F(Raycast, NestedCanvasNeedsItsOwnRaycasterAndSharesDepth) {
 
   nested->AddComponent<GraphicRaycaster>();
   EXPECT_THAT(Hits({10, 10}), ElementsAre("over", "inner", "under"));
-  (void)under;
 }
 
 TEST_F(Raycast, ResultsCarryModuleDepthAndScreenPosition) {
