@@ -380,10 +380,9 @@ struct Conv<std::vector<uint8_t>> {
   static std::string Name(lua_State*) { return "bytes"; }
 };
 
-
 // Lists: sequence tables. An empty table fits lists and maps with level 1.
 template <class T>
-  requires(!std::is_same_v<T, uint8_t> && !std::is_same_v<T, bool>)
+  requires(!std::is_same_v<T, uint8_t>)
 struct Conv<std::vector<T>> {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) {
@@ -405,42 +404,6 @@ struct Conv<std::vector<T>> {
     }
   }
   static std::string Name(lua_State* L) { return "table of " + detail::Elem<T>::Name(L); }
-};
-
-template <>
-struct Conv<std::vector<bool>> {
-  static constexpr bool builtin = true;
-  static int Match(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TTABLE) return 0;
-    lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
-    if (detail::HasNonSequenceKeys(L, i, n)) return 0;
-    for (lua_Integer k = 1; k <= n; ++k) {
-      lua_rawgeti(L, i, k);
-      bool ok = lua_isboolean(L, -1);
-      lua_pop(L, 1);
-      if (!ok) return 0;
-    }
-    return n == 0 ? 1 : 2;
-  }
-  static std::vector<bool> Get(lua_State* L, int i) {
-    if (!Match(L, i)) throw detail::ConvertError(detail::Expected(L, i, "table of boolean"));
-    std::vector<bool> out;
-    lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
-    for (lua_Integer k = 1; k <= n; ++k) {
-      lua_rawgeti(L, i, k);
-      out.push_back(lua_toboolean(L, -1));
-      lua_pop(L, 1);
-    }
-    return out;
-  }
-  static void Push(lua_State* L, const std::vector<bool>& v) {
-    lua_createtable(L, static_cast<int>(v.size()), 0);
-    for (size_t k = 0; k < v.size(); ++k) {
-      lua_pushboolean(L, v[k]);
-      lua_rawseti(L, -2, static_cast<lua_Integer>(k + 1));
-    }
-  }
-  static std::string Name(lua_State*) { return "table of boolean"; }
 };
 
 namespace detail {

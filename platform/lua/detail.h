@@ -1,6 +1,5 @@
 #pragma once
 // Internals shared by the environment, the conversions and the registry.
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -154,7 +153,6 @@ struct RegistryData {
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<const ClassInfo*> byType;  // by TypeId
   std::vector<std::string> problems;     // found while declaring
-  bool finalized = false;
 
   ClassInfo* Declare(const std::type_info& type, int typeId, const std::string& fullName, bool isEnum);
   // Resolves bases, flattens members and checks for colliding names.

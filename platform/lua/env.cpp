@@ -110,7 +110,7 @@ int ShellSearcher(lua_State* L) {
   detail::State* st = detail::State::From(L);
   std::string err;
   bool failed = false;
-  for (size_t i = 0; i < st->loaders.size() && !failed; ++i) {
+  for (size_t i = 0; i < st->loaders.size(); ++i) {
     auto loader = st->loaders[i];  // a loader may add loaders
     std::optional<std::string> bytes;
     try {

@@ -39,17 +39,4 @@ void WarnDisposedCall() {
   engine::Log::Warning("Lua function called after the script environment was disposed");
 }
 
-const std::string& Type::name() const {
-  static const std::string none;
-  return cls_ ? cls_->fullName : none;
-}
-
-std::shared_ptr<engine::Object> Type::CreateComponent() const {
-  return IsComponent() ? cls_->componentFactory() : nullptr;
-}
-
-bool Type::IsInstance(engine::Object* obj) const {
-  return obj && cls_ && cls_->fromObject && cls_->fromObject(obj) != nullptr;
-}
-
 }  // namespace platform::lua

@@ -306,23 +306,27 @@ EncodeOptions ReadOptions(lua_State* L, int idx) {
   return opt;
 }
 
-// Encodes the value at idx into out; false with the message in err.
-bool EncodeToString(lua_State* L, int idx, const EncodeOptions& opt, std::string& out, std::string& err) {
+// Encodes argument 1 with the options at optIdx; a value JSON cannot hold
+// raises "<who>: <reason>".
+std::string EncodeArg(lua_State* L, int optIdx, const char* who) {
+  EncodeOptions opt = ReadOptions(L, optIdx);
+  lua_settop(L, 1);
+  std::string err;
   try {
     rapidjson::StringBuffer sb;
     if (opt.pretty) {
       rapidjson::PrettyWriter<rapidjson::StringBuffer> w(sb);
-      EncodeValue(L, idx, w, opt, 0);
+      EncodeValue(L, 1, w, opt, 0);
     } else {
       rapidjson::Writer<rapidjson::StringBuffer> w(sb);
-      EncodeValue(L, idx, w, opt, 0);
+      EncodeValue(L, 1, w, opt, 0);
     }
-    out.assign(sb.GetString(), sb.GetSize());
-    return true;
+    return std::string(sb.GetString(), sb.GetSize());
   } catch (const EncodeError& e) {
-    err = e.what();
-    return false;
+    err = std::string(who) + ": " + e.what();
   }
+  luaL_error(L, "%s", err.c_str());
+  return {};
 }
 
 int LDecode(lua_State* L) {
@@ -333,13 +337,7 @@ int LDecode(lua_State* L) {
 
 int LEncode(lua_State* L) {
   luaL_checkany(L, 1);
-  EncodeOptions opt = ReadOptions(L, 2);
-  lua_settop(L, 1);
-  std::string out, err;
-  if (!EncodeToString(L, 1, opt, out, err)) {
-    err = "rapidjson.encode: " + err;
-    return luaL_error(L, "%s", err.c_str());
-  }
+  std::string out = EncodeArg(L, 2, "rapidjson.encode");
   lua_pushlstring(L, out.data(), out.size());
   return 1;
 }
@@ -358,13 +356,7 @@ int LLoad(lua_State* L) {
 int LDump(lua_State* L) {
   luaL_checkany(L, 1);
   std::string path = luaL_checkstring(L, 2);
-  EncodeOptions opt = ReadOptions(L, 3);
-  lua_settop(L, 1);
-  std::string out, err;
-  if (!EncodeToString(L, 1, opt, out, err)) {
-    err = "rapidjson.dump: " + err;
-    return luaL_error(L, "%s", err.c_str());
-  }
+  std::string out = EncodeArg(L, 3, "rapidjson.dump");
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (f) f.write(out.data(), static_cast<std::streamsize>(out.size()));
   if (!f) {

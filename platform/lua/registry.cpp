@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -18,7 +17,6 @@ namespace detail {
 
 ClassInfo* RegistryData::Declare(const std::type_info& type, int typeId, const std::string& fullName,
                                  bool isEnum) {
-  finalized = false;
   for (auto& c : classes) {
     if (c->typeId != typeId) continue;
     if (c->fullName != fullName)
@@ -46,6 +44,11 @@ std::string Parent(const std::string& path) {
 std::string Last(const std::string& path) {
   auto dot = path.rfind('.');
   return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+void SetMaxArity(MemberInfo& m) {
+  m.maxArity = 0;
+  for (auto& o : m.overloads) m.maxArity = std::max(m.maxArity, o->arity);
 }
 
 }  // namespace
@@ -99,9 +102,7 @@ std::vector<std::string> RegistryData::Finalize() {
     for (auto& m : c->members) {
       c->flat.push_back(m.get());
       names.insert({m->kind == MemberKind::Meta, m->name});
-      int maxArity = 0;
-      for (auto& o : m->overloads) maxArity = std::max(maxArity, o->arity);
-      m->maxArity = maxArity;
+      SetMaxArity(*m);
     }
     for (auto& b : c->bases) {
       if (!b.cls) continue;
@@ -111,15 +112,10 @@ std::vector<std::string> RegistryData::Finalize() {
       for (auto* m : base->flat)
         if (names.insert({m->kind == MemberKind::Meta, m->name}).second) c->flat.push_back(m);
     }
-    if (c->ctor) {
-      int maxArity = 0;
-      for (auto& o : c->ctor->overloads) maxArity = std::max(maxArity, o->arity);
-      c->ctor->maxArity = maxArity;
-    }
+    if (c->ctor) SetMaxArity(*c->ctor);
     state[c] = 2;
   };
   for (auto& c : classes) flatten(c.get());
-  finalized = out.empty();
   return out;
 }
 
@@ -553,31 +549,6 @@ void PushOwnedCallable(lua_State* L, std::unique_ptr<Callable> c, std::string na
 }
 
 }  // namespace detail
-
-// ---- Type ---------------------------------------------------------------------
-
-const detail::ClassInfo* Conv<Type>::Lookup(lua_State* L, int i) {
-  if (lua_type(L, i) != LUA_TTABLE) return nullptr;
-  detail::State* st = detail::State::From(L);
-  if (st->classTablesRef == LUA_NOREF) return nullptr;
-  i = lua_absindex(L, i);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, st->classTablesRef);
-  lua_pushvalue(L, i);
-  lua_rawget(L, -2);
-  auto* c = static_cast<const detail::ClassInfo*>(lua_touserdata(L, -1));
-  lua_pop(L, 2);
-  return c;
-}
-
-void Conv<Type>::Push(lua_State* L, const Type& t) {
-  detail::State* st = detail::State::From(L);
-  if (!t || t.info()->index >= static_cast<int>(st->classTables.size()) ||
-      st->classTables[t.info()->index] == LUA_NOREF) {
-    lua_pushnil(L);
-    return;
-  }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, st->classTables[t.info()->index]);
-}
 
 // ---- Registry -------------------------------------------------------------------
 

@@ -191,11 +191,6 @@ class ClassBuilder {
     cls_->componentFactory = [] { return std::static_pointer_cast<engine::Object>(engine::MakeObject<T>()); };
     return *this;
   }
-  template <class F>
-  ClassBuilder& component(F factory) {
-    cls_->componentFactory = [factory] { return std::static_pointer_cast<engine::Object>(factory()); };
-    return *this;
-  }
   // The last member also works on a destroyed engine object (IsNull).
   ClassBuilder& allowDestroyed() {
     if (last_) last_->allowDestroyed = true;
