@@ -20,9 +20,7 @@ struct JavaClass::Handle {
   // The class to call, looked up now if the handle was made while off.
   std::shared_ptr<JavaClassImpl> Resolve() {
     std::lock_guard<std::mutex> g(lock);
-    if (released)
-      throw JavaException("java.lang.IllegalStateException: class " + name +
-                          " used after its handle was released");
+    ThrowIfReleased();
     if (!impl) {
       impl = JavaRegistry::Find(name);
       if (!impl) throw JavaException("java.lang.ClassNotFoundException: " + name);
@@ -32,6 +30,11 @@ struct JavaClass::Handle {
 
   void CheckLive() const {
     std::lock_guard<std::mutex> g(lock);
+    ThrowIfReleased();
+  }
+
+  // Caller holds `lock`.
+  void ThrowIfReleased() const {
     if (released)
       throw JavaException("java.lang.IllegalStateException: class " + name +
                           " used after its handle was released");
