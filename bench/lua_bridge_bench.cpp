@@ -53,14 +53,24 @@ struct Fixture {
   }
 };
 
-// One protected call of the global `fn` with two integers, from C++.
-void CallGlobal(lua_State* L, const char* fn, lua_Integer a, lua_Integer b) {
-  lua_getglobal(L, fn);
-  lua_pushinteger(L, a);
-  lua_pushinteger(L, b);
-  lua_pcall(L, 2, 1, 0);
-  benchmark::DoNotOptimize(lua_tointeger(L, -1));
+// A failed call would time the error path instead: stop the benchmark.
+bool Check(benchmark::State& s, lua_State* L, int rc) {
+  if (rc == LUA_OK) return true;
+  s.SkipWithError(lua_tostring(L, -1));
   lua_pop(L, 1);
+  return false;
+}
+
+// Protected calls of the global `fn` with two integers, from C++.
+void CallGlobalLoop(benchmark::State& s, lua_State* L, const char* fn) {
+  for (auto _ : s) {
+    lua_getglobal(L, fn);
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
+    if (!Check(s, L, lua_pcall(L, 2, 1, 0))) break;
+    benchmark::DoNotOptimize(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+  }
 }
 
 void BM_StaticBound(benchmark::State& s) {
@@ -71,7 +81,7 @@ void BM_StaticBound(benchmark::State& s) {
   lua_getfield(L, -1, "Sum");
   lua_setglobal(L, "boundSum");
   lua_pop(L, 2);
-  for (auto _ : s) CallGlobal(L, "boundSum", 1, 2);
+  CallGlobalLoop(s, L, "boundSum");
 }
 BENCHMARK(BM_StaticBound);
 
@@ -79,13 +89,13 @@ void BM_StaticOverloaded(benchmark::State& s) {
   Fixture f;
   lua_State* L = f.env.L();
   f.env.DoString("boundOver = Bench.Acc.Overloaded");
-  for (auto _ : s) CallGlobal(L, "boundOver", 1, 2);
+  CallGlobalLoop(s, L, "boundOver");
 }
 BENCHMARK(BM_StaticOverloaded);
 
 void BM_StaticBare(benchmark::State& s) {
   Fixture f;
-  for (auto _ : s) CallGlobal(f.env.L(), "rawSum", 1, 2);
+  CallGlobalLoop(s, f.env.L(), "rawSum");
 }
 BENCHMARK(BM_StaticBare);
 
@@ -99,7 +109,7 @@ void RunLuaLoop(benchmark::State& s, const std::string& body) {
   for (auto _ : s) {
     lua_getglobal(L, "loop");
     lua_pushinteger(L, 1000);
-    lua_pcall(L, 1, 0, 0);
+    if (!Check(s, L, lua_pcall(L, 1, 0, 0))) break;
   }
   s.SetItemsProcessed(s.iterations() * 1000);
 }
@@ -130,7 +140,7 @@ void BM_FunctionBare(benchmark::State& s) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     lua_pushinteger(L, 1);
     lua_pushinteger(L, 2);
-    lua_pcall(L, 2, 1, 0);
+    if (!Check(s, L, lua_pcall(L, 2, 1, 0))) break;
     benchmark::DoNotOptimize(lua_tointeger(L, -1));
     lua_pop(L, 1);
   }

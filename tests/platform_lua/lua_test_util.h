@@ -10,7 +10,7 @@
 
 namespace platform::lua::testing {
 
-// Runs `return <expr>` and converts the result.
+// Evaluates `expr` in the environment and converts its value.
 template <class T>
 T Eval(Env& env, const std::string& expr) {
   env.DoString("__result = " + expr, "eval");
