@@ -5,7 +5,7 @@
 
 namespace host {
 
-void RegisterSimulatedAndroid(const GameDirLayout& /*layout*/) {
+void RegisterSimulatedAndroid() {
   platform::java::RegisterAndroidLog();
   platform::java::RegisterJsonObject();
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The simulated Android side of a --platform android run: the Java classes
 // the game reaches through the interop.
-#include "host/game_dir.h"
 
 namespace host {
 
 // Registers android.util.Log and org.json.JSONObject.
-void RegisterSimulatedAndroid(const GameDirLayout& layout);
+void RegisterSimulatedAndroid();
 
 }  // namespace host

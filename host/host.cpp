@@ -29,15 +29,6 @@ namespace eng = platform::engine;
 
 void Refuse(const std::string& reason) { std::fprintf(stderr, "korvane: %s\n", reason.c_str()); }
 
-std::string_view NetworkName(NetworkReachability n) {
-  switch (n) {
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "wifi";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-    case NetworkReachability::NotReachable: return "none";
-  }
-  return "none";
-}
-
 // What the shell cannot name itself: the component kinds its shutdown
 // destroys and the components' script bindings.
 void WireShell() {
@@ -105,7 +96,7 @@ int Run(const Options& o) {
   settings.persistentDataPath = layout.persistent;
   eng::Application::Configure(settings);
   platform::java::Interop::FollowPlatform();
-  if (o.platform == RuntimePlatform::Android) RegisterSimulatedAndroid(layout);
+  if (o.platform == RuntimePlatform::Android) RegisterSimulatedAndroid();
 
   int64_t frames = 0;
   {

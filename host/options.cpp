@@ -19,6 +19,12 @@ constexpr std::pair<std::string_view, RuntimePlatform> kPlatforms[] = {
     {"mac-editor", RuntimePlatform::OSXEditor},
 };
 
+constexpr std::pair<std::string_view, NetworkReachability> kNetworks[] = {
+    {"wifi", NetworkReachability::ReachableViaLocalAreaNetwork},
+    {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+    {"none", NetworkReachability::NotReachable},
+};
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -119,10 +125,15 @@ std::optional<SystemLanguage> ParseLanguage(std::string_view name) {
 }
 
 std::optional<NetworkReachability> ParseNetwork(std::string_view name) {
-  if (name == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
-  if (name == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
-  if (name == "none") return NetworkReachability::NotReachable;
+  for (auto& [n, v] : kNetworks)
+    if (n == name) return v;
   return std::nullopt;
+}
+
+std::string_view NetworkName(NetworkReachability n) {
+  for (auto& [name, v] : kNetworks)
+    if (v == n) return name;
+  return "none";
 }
 
 std::string_view UsageLine() {

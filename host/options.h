@@ -59,5 +59,6 @@ std::optional<RuntimePlatform> ParsePlatform(std::string_view name);
 std::optional<SystemLanguage> ParseLanguage(std::string_view name);  // enum names, any case
 std::optional<NetworkReachability> ParseNetwork(std::string_view name);
 std::string_view PlatformName(RuntimePlatform p);
+std::string_view NetworkName(NetworkReachability n);
 
 }  // namespace host

@@ -10,7 +10,7 @@ std::vector<StartupHook> BeforeFirstSceneHooks() {
 }
 
 void RunBeforeFirstSceneHooks() {
-  for (auto& hook : BeforeFirstSceneHooks()) platform::engine::Guarded(hook.run);
+  for (auto& hook : BeforeFirstSceneHooks()) platform::engine::Guarded(hook);
 }
 
 }  // namespace host

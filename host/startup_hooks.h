@@ -3,15 +3,11 @@
 // thread, once the player exists: the engine runs them before any component
 // of the first scene gets its creation callback.
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace host {
 
-struct StartupHook {
-  std::string name;  // for the log when one fails
-  std::function<void()> run;
-};
+using StartupHook = std::function<void()>;
 
 // The hooks of this build, in the order they run.
 std::vector<StartupHook> BeforeFirstSceneHooks();

@@ -86,7 +86,7 @@ TEST(GameDir, UnusableDirsGiveOneLineReasons) {
 TEST(AndroidSide, AnswersTheAndroidLogAndJsonObjects) {
   platform::engine::Log::SetStderr(false);
   platform::java::Interop::SetEnabled(true);
-  RegisterSimulatedAndroid(GameDirLayout{});
+  RegisterSimulatedAndroid();
   platform::engine::LogCapture cap;
   platform::java::JavaClass log("android.util.Log");
   log.CallStatic<int32_t>("e", "Ostrel", "===> Game.Awake Native");

@@ -81,6 +81,14 @@ TEST(ParseArgs, PlatformNames) {
   }
 }
 
+TEST(ParseArgs, NetworkNamesReadBack) {
+  for (const char* name : {"wifi", "carrier", "none"}) {
+    auto n = ParseNetwork(name);
+    ASSERT_TRUE(n) << name;
+    EXPECT_EQ(NetworkName(*n), name);
+  }
+}
+
 TEST(ParseArgs, ErrorsNameTheirCause) {
   struct Case {
     std::vector<const char*> args;
