@@ -36,7 +36,10 @@ class WrapEngineTest : public ::testing::Test {
     r.Install(env);
     env.DoString("E = OstrelEngine; GO = E.GameObject; V3 = E.Vector3");
   }
-  void TearDown() override { player.DestroyScene(); }
+  void TearDown() override {
+    player.DestroyScene();
+    engine::Application::Configure(engine::AppSettings{});  // tests may switch the platform
+  }
   engine::Player player;
   Env env;
 };
