@@ -5,9 +5,8 @@
 #include "platform/engine/log.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/lua/wrap_engine.h"
-#include "platform/lua/wrap_ui.h"
 #include "shell/wrap_game.h"
+#include "tests/components/script_face.h"
 #include "tests/platform_lua/lua_test_util.h"
 
 namespace {
@@ -18,8 +17,7 @@ namespace {
 TEST(WrapComponents, InstallsOverTheEngineAndShellFaces) {
   platform::engine::Log::SetStderr(false);
   platform::lua::Registry r;
-  platform::lua::WrapEngine(r);
-  platform::lua::WrapUI(r);
+  components_test::WrapScriptFace(r);
   App::WrapShell(r);
   App::WrapComponents(r);
   EXPECT_EQ(r.Problems(), std::vector<std::string>{});
