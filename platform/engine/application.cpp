@@ -2,8 +2,9 @@
 
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <mutex>
+
+#include "platform/engine/ascii.h"
 
 namespace platform::engine {
 namespace {
@@ -33,14 +34,6 @@ constexpr std::array<std::string_view, 43> kLanguages = {
     "Portuguese", "Romanian",  "Russian",    "SerboCroatian",  "Slovak",            "Slovenian", "Spanish",
     "Swedish",   "Thai",       "Turkish",    "Ukrainian",      "Vietnamese",        "ChineseSimplified",
     "ChineseTraditional", "Unknown"};
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 }  // namespace
 

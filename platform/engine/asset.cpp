@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/engine/ascii.h"
 #include "platform/engine/asset_manifest.h"
 
 namespace platform::engine {
@@ -15,23 +16,23 @@ void Asset::OnDestroyed() {
   std::string().swap(bytes_);
 }
 
-std::string Asset::NameFromPath(std::string_view path) {
+std::string_view Asset::FileNameOf(std::string_view path) {
   auto slash = path.find_last_of('/');
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string Asset::NameFromPath(std::string_view path) {
+  std::string_view file = FileNameOf(path);
   auto dot = file.find_last_of('.');
   if (dot != std::string_view::npos && dot > 0) file = file.substr(0, dot);
   return std::string(file);
 }
 
 std::string Asset::ExtensionOf(std::string_view path) {
-  auto slash = path.find_last_of('/');
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view file = FileNameOf(path);
   auto dot = file.find_last_of('.');
   if (dot == std::string_view::npos || dot == 0) return {};
-  std::string ext(file.substr(dot));
-  for (auto& c : ext)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ext;
+  return AsciiLower(file.substr(dot));
 }
 
 TextAsset::TextAsset(std::string path, std::string bytes)
@@ -74,11 +75,9 @@ std::shared_ptr<Object> MakePlainAsset(AssetSource s) {
 }  // namespace
 
 void AssetKinds::Register(std::string extension, AssetFactory factory) {
-  for (auto& c : extension)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   auto& r = Kinds();
   std::lock_guard<std::mutex> g(r.lock);
-  r.by_extension[std::move(extension)].swap(factory);  // a replaced factory goes after the lock
+  r.by_extension[AsciiLower(extension)].swap(factory);  // a replaced factory goes after the lock
 }
 
 AssetFactory AssetKinds::ForPath(std::string_view path) {

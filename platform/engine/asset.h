@@ -25,6 +25,8 @@ class Asset : public Object {
   // Raw entry bytes; empty once the asset is destroyed.
   const std::string& bytes() const { return bytes_; }
 
+  // "dir/file.ext" -> "file.ext".
+  static std::string_view FileNameOf(std::string_view path);
   // "dir/file.ext" -> "file"; only the last extension goes.
   static std::string NameFromPath(std::string_view path);
   // Lower-case last extension with its dot, or empty: "a/B.PNG" -> ".png".

@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/engine/ascii.h"
 #include "platform/engine/bundle_archive.h"
 
 namespace platform::engine {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
-std::string_view FileName(std::string_view path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // Loaded bundles are kept alive here until they are unloaded, as the engine
 // keeps them whether or not a script still holds one.
@@ -38,9 +27,9 @@ AssetBundle::AssetBundle(Key, std::string name, std::unique_ptr<BundleArchive> a
   paths_ = archive_->entries();
   loaded_.resize(paths_.size());
   for (size_t i = 0; i < paths_.size(); ++i) {
-    by_path_[Lower(paths_[i])].push_back(i);
-    by_file_[Lower(FileName(paths_[i]))].push_back(i);
-    by_name_[Lower(Asset::NameFromPath(paths_[i]))].push_back(i);
+    by_path_[AsciiLower(paths_[i])].push_back(i);
+    by_file_[AsciiLower(Asset::FileNameOf(paths_[i]))].push_back(i);
+    by_name_[AsciiLower(Asset::NameFromPath(paths_[i]))].push_back(i);
   }
 }
 
@@ -71,7 +60,7 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
 }
 
 const std::vector<size_t>* AssetBundle::Candidates(std::string_view name) const {
-  std::string key = Lower(name);
+  std::string key = AsciiLower(name);
   for (auto* level : {&by_path_, &by_file_, &by_name_}) {
     auto it = level->find(key);
     if (it != level->end()) return &it->second;

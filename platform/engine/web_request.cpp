@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/ascii.h"
 #include "platform/engine/error.h"
 #include "platform/engine/file_read.h"
 #include "platform/engine/time.h"
@@ -47,21 +46,15 @@ WebState& S() {
   return *s;
 }
 
-bool StartsWith(std::string_view s, std::string_view p) {
-  return s.size() >= p.size() && std::equal(p.begin(), p.end(), s.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
+bool IsHttp(std::string_view url) {
+  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
-
-bool IsHttp(std::string_view url) { return StartsWith(url, "http://") || StartsWith(url, "https://"); }
 
 std::string HostOf(std::string_view url) {
   auto p = url.find("://");
   auto rest = url.substr(p == std::string_view::npos ? 0 : p + 3);
   auto end = rest.find_first_of("/?#");
-  auto host = std::string(rest.substr(0, end));
-  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return host;
+  return AsciiLower(rest.substr(0, end));
 }
 
 int HexValue(char c) {
@@ -73,9 +66,9 @@ int HexValue(char c) {
 
 // "file:///a/b%20c" -> "/a/b c"; a plain path is used as it is.
 std::string PathOf(const std::string& url) {
-  if (!StartsWith(url, "file://")) return url;
+  if (!StartsWithNoCase(url, "file://")) return url;
   std::string rest = url.substr(7);
-  if (StartsWith(rest, "localhost/")) rest = rest.substr(9);
+  if (StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
   std::string out;
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '%' && i + 2 < rest.size()) {
