@@ -78,4 +78,12 @@ TEST(Manifest, MalformedTextGivesNoAsset) {
   EXPECT_EQ(m->GetDirectDependencies("b"), Names{"a"});
 }
 
+// A manifest can come from a hot-update folder: deep nesting must be refused,
+// not overflow the stack.
+TEST(Manifest, DeepNestingIsRefused) {
+  std::string deep(300000, '[');
+  EXPECT_FALSE(AssetBundleManifest::Parse(deep).has_value());
+  EXPECT_TRUE(AssetBundleManifest::Parse(R"([{"name":"assets/a.ab","dependencies":[]}])").has_value());
+}
+
 }  // namespace
