@@ -258,9 +258,9 @@ void Lifecycle::DestroyComponent(const std::shared_ptr<Component>& c) {
       b->live_enabled_ = false;
       Guarded([&] { b->OnDisable(); });
     }
+    // No routine can start from here on (destroy_called_ is set).
     b->StopAllRoutines();
     if (b->awake_) Guarded([&] { b->OnDestroy(); });
-    b->StopAllRoutines();
   }
   c->MarkDestroyed();
 }
