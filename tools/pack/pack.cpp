@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/engine/ascii.h"
 #include "platform/engine/asset_manifest.h"
 #include "platform/engine/file_read.h"
 #include "tools/pack/bundle_writer.h"
@@ -31,12 +32,6 @@ const std::string kMapEntry = "Assets/ResDev/res2ab.json";
 const std::string kManifestEntry = "AssetBundleManifest.manifest";
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
-std::string Lower(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out;
@@ -305,7 +300,7 @@ PackSummary Pack(const PackOptions& options) {
         continue;
       }
       std::string module = ModuleName(rel);
-      auto [it, fresh] = seen.emplace(Lower(ModuleEntry(module)), module);
+      auto [it, fresh] = seen.emplace(platform::engine::AsciiLower(ModuleEntry(module)), module);
       if (!fresh) throw PackError("modules " + it->second + " and " + module + " differ only in letter case");
       modules.emplace_back(module, rel);
     }
@@ -355,7 +350,7 @@ PackSummary Pack(const PackOptions& options) {
         throw PackError("res/" + name.substr(0, slash) + " would go to the reserved bundle " + bundle +
                         "; give it another bundle in bundles.json");
     }
-    auto [it, fresh] = lower_entries[bundle].emplace(Lower(kResPrefix + name), name);
+    auto [it, fresh] = lower_entries[bundle].emplace(platform::engine::AsciiLower(kResPrefix + name), name);
     if (!fresh) throw PackError("resources " + it->second + " and " + name + " differ only in letter case");
     CheckReadable(res / name);
     bundles[bundle].resources.push_back(name);
