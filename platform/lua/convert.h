@@ -307,6 +307,7 @@ int MatchSequence(lua_State* L, int i, int empty) {
   i = lua_absindex(L, i);
   lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
   if (n == 0) return empty;
+  luaL_checkstack(L, 4, "nested table too deep");
   int level = 2;
   for (lua_Integer k = 1; k <= n; ++k) {
     lua_rawgeti(L, i, k);
@@ -325,9 +326,11 @@ std::vector<T> GetSequence(lua_State* L, int i) {
   i = lua_absindex(L, i);
   lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
   out.reserve(static_cast<size_t>(n));
+  // Nested containers take a few slots per level.
+  luaL_checkstack(L, 4, "nested table too deep");
   for (lua_Integer k = 1; k <= n; ++k) {
+    StackGuard g(L);  // before the push, so each element's slot is freed
     lua_rawgeti(L, i, k);
-    StackGuard g(L);
     try {
       out.push_back(E::Get(L, -1));
     } catch (const ConvertError& e) {
@@ -396,6 +399,7 @@ struct Conv<std::vector<T>> {
     return detail::GetSequence<T, detail::Elem<T>>(L, i);
   }
   static void Push(lua_State* L, const std::vector<T>& v) {
+    luaL_checkstack(L, 4, "nested table too deep");
     lua_createtable(L, static_cast<int>(v.size()), 0);
     lua_Integer k = 1;
     for (const auto& e : v) {
@@ -417,6 +421,7 @@ struct MapConv {
     i = lua_absindex(L, i);
     int level = 2;
     bool any = false;
+    luaL_checkstack(L, 4, "nested table too deep");
     lua_pushnil(L);
     while (lua_next(L, i)) {
       any = true;
@@ -435,6 +440,7 @@ struct MapConv {
     i = lua_absindex(L, i);
     M out;
     StackGuard g(L);
+    luaL_checkstack(L, 4, "nested table too deep");
     lua_pushnil(L);
     while (lua_next(L, i)) {
       if (lua_type(L, -2) != LUA_TSTRING) throw ConvertError("table key must be a string");
@@ -451,6 +457,7 @@ struct MapConv {
     return out;
   }
   static void Push(lua_State* L, const M& m) {
+    luaL_checkstack(L, 4, "nested table too deep");
     lua_createtable(L, 0, static_cast<int>(m.size()));
     for (const auto& [k, v] : m) {
       lua_pushlstring(L, k.data(), k.size());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -193,6 +194,50 @@ TEST(RegistryValues, ContainersOptionalsAndFunctionsBothWays) {
   EXPECT_EQ(Eval<std::string>(env, "V.Bytes({104, 105})"), "ih");
   EXPECT_EQ(ErrorOf(env, "V.Bytes({104, 300})"), "test:1: bad argument #1 to 'V.Bytes' (element 2: integer out of range)");
   EXPECT_EQ(Eval<int>(env, "V.Adder(10)(5)"), 15);
+}
+
+// Every conversion that walks a table keeps the Lua stack flat, so tables far
+// larger than the stack's reserve convert in both directions.
+TEST(RegistryValues, LargeTablesConvertWithoutGrowingTheStack) {
+  struct Big {};
+  Env env;
+  Registry r;
+  r.cls<Big>("Big")
+      .staticMethod("Bytes", [](const std::vector<uint8_t>& b) { return b.size(); })
+      .staticMethod("Ints", [](const std::vector<int>& v) { return v.size(); })
+      .staticMethod("Floats", [](const std::vector<double>& v) { return v.size(); })
+      .staticMethod("Flags", [](const std::vector<bool>& v) { return v.size(); })
+      .staticMethod("Texts", [](const std::vector<std::string>& v) { return v.size(); })
+      .staticMethod("Nested", [](const std::vector<std::vector<int>>& v) { return v.size(); })
+      .staticMethod("Map", [](const std::map<std::string, int>& m) { return m.size(); })
+      .staticMethod("HashMap", [](const std::unordered_map<std::string, std::string>& m) { return m.size(); })
+      .staticMethod("MakeList", [](int n) { return std::vector<int>(static_cast<size_t>(n), 1); })
+      .staticMethod("MakeMap", [](int n) {
+        std::map<std::string, int> m;
+        for (int i = 0; i < n; ++i) m.emplace(std::to_string(i), i);
+        return m;
+      });
+  r.Install(env);
+  env.DoString(R"(
+    N = 100000
+    local function fill(f) local t = {} for i = 1, N do t[i] = f(i) end return t end
+    ints = fill(function() return 65 end)
+    floats = fill(function(i) return i + 0.5 end)
+    flags = fill(function(i) return i % 2 == 0 end)
+    texts = fill(function(i) return tostring(i) end)
+    nested = fill(function() return {1, 2} end)
+    map, smap = {}, {}
+    for i = 1, N do map["k" .. i] = i; smap["k" .. i] = "v" end
+  )");
+  lua_State* L = env.L();
+  int top = lua_gettop(L);
+  const char* calls[] = {"Big.Bytes(ints)",  "Big.Ints(ints)",     "Big.Floats(floats)", "Big.Flags(flags)",
+                         "Big.Texts(texts)", "Big.Nested(nested)", "Big.Map(map)",       "Big.HashMap(smap)",
+                         "#Big.MakeList(N)"};
+  for (const char* c : calls) EXPECT_EQ(Eval<int>(env, c), 100000) << c;
+  EXPECT_EQ(Eval<int>(env, "(function() local n = 0 for _ in pairs(Big.MakeMap(N)) do n = n + 1 end return n end)()"),
+            100000);
+  EXPECT_EQ(lua_gettop(L), top);
 }
 
 TEST_F(RegistryTest, WrongUseGivesErrorsNamingMemberAndArgument) {
