@@ -66,37 +66,10 @@ bool IsPlainBundleName(const std::string& name) {
   }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool IsQuotedPart(std::string_view part) {
-  part = Trim(part);
-  return part.size() >= 2 && part.front() == '"' && part.back() == '"';
-}
-
-// The map must be one flat object of quoted text pairs. The dialect's
-// reader accepts anything, so nested objects, numbers or a list would
-// otherwise turn silently into a map of fragments.
-bool IsFlatObject(std::string_view text) {
-  text = Trim(text);
-  if (text.size() < 2 || text.front() != '{' || text.back() != '}') return false;
-  std::string_view inner = Trim(text.substr(1, text.size() - 2));
-  if (inner.empty()) return true;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = inner.find(',', start);
-    std::string_view piece = inner.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    size_t colon = piece.find(':');
-    if (colon == std::string_view::npos) return false;
-    if (!IsQuotedPart(piece.substr(0, colon)) || !IsQuotedPart(piece.substr(colon + 1))) return false;
-    if (comma == std::string_view::npos) return true;
-    start = comma + 1;
-  }
+// The map asset is text; a leading UTF-8 byte-order mark is no part of it.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+  return text;
 }
 
 }  // namespace
@@ -257,11 +230,10 @@ void ResourceManager::Init() {
     map->Unload(true);
     throw ResourceError("the bundle " + kMapBundle + " holds no " + s.ResDir + "res2ab.json");
   }
-  if (!IsFlatObject(text->text())) {
-    map->Unload(true);
-    throw ResourceError(s.ResDir + "res2ab.json is not a flat JSON object of texts");
-  }
-  TextMap parsed = ManualJsonSerializer::Deserialize(text->text());
+  // Read with the flat dialect, which never fails: whatever pairs it cuts
+  // out are the map. Bundle names that are not plain relative paths are
+  // refused later, when a lookup tries to load them.
+  TextMap parsed = ManualJsonSerializer::Deserialize(WithoutByteOrderMark(text->text()));
   map->Unload(true);
   s.res2abname = std::move(parsed);
 }

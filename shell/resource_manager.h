@@ -50,9 +50,10 @@ class ResourceManager {
   static bool UseAB();
 
   // Loads the manifest from "assets/ab.ab" and the resource-name map from
-  // "assets/res2ab.ab" when bundles are in use. Throws ResourceError when
-  // either bundle cannot be loaded or the map is missing or not a flat
-  // object of texts; the map then keeps its previous content.
+  // "assets/res2ab.ab" when bundles are in use; the map is read with the
+  // flat dialect (after a leading byte-order mark), so any text gives a map.
+  // Throws ResourceError when either bundle cannot be loaded or the map asset
+  // is missing; the map then keeps its previous content.
   static void Init();
   // Unloads every cached bundle with its assets and empties the cache, the
   // search list, the manifest and the local sprite map. The map stays.

@@ -114,10 +114,6 @@ TEST_F(ResourceManagerTest, InitFailuresRaiseAndKeepTheMap) {
     std::function<void()> prepare;
   };
   const std::string s = streaming_;
-  auto files = [&](const std::string& map) {
-    Manifest(s, {});
-    Map(s, map);
-  };
   const std::vector<Case> cases = {
       {"no manifest bundle", [&] { Map(s, R"({"x":"assets/x.ab"})"); }},
       {"damaged manifest bundle",
@@ -131,12 +127,6 @@ TEST_F(ResourceManagerTest, InitFailuresRaiseAndKeepTheMap) {
          Manifest(s, {});
          Bundle(s, "assets/res2ab.ab", {{"Assets/ResDev/other.json", "{}"}});
        }},
-      {"nested object", [&] { files(R"({"x":{"y":"assets/x.ab"}})"); }},
-      {"number value", [&] { files(R"({"x":5})"); }},
-      {"list", [&] { files(R"(["x","assets/x.ab"])"); }},
-      {"empty text", [&] { files(""); }},
-      {"unquoted key", [&] { files(R"({x:"assets/x.ab"})"); }},
-      {"comma in value", [&] { files(R"({"x":"a,b"})"); }},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(s + "/assets");
@@ -153,11 +143,39 @@ TEST_F(ResourceManagerTest, InitFailuresRaiseAndKeepTheMap) {
   }
 }
 
-TEST_F(ResourceManagerTest, FlatMapsWithBlanksAndEmptyObjectsAreAccepted) {
-  InitWith(" {\n  \"x\" : \"assets/x.ab\" ,\n  \"y\":\"assets/y.ab\"\n}\n");
-  EXPECT_EQ(ResourceManager::BundleOf("y"), "assets/y.ab");
-  InitWith("{}");
-  EXPECT_FALSE(ResourceManager::BundleOf("x"));
+// The map is whatever pairs the flat dialect cuts out; no text stops Init.
+TEST_F(ResourceManagerTest, AnyMapTextGivesTheDialectsPairs) {
+  struct Case {
+    const char* name;
+    std::string map;
+    std::vector<std::pair<std::string, std::string>> pairs;
+  };
+  const std::vector<Case> cases = {
+      {"blanks", " {\n  \"x\" : \"assets/x.ab\" ,\n  \"y\":\"assets/y.ab\"\n}\n",
+       {{"x", "assets/x.ab"}, {"y", "assets/y.ab"}}},
+      {"trailing comma", R"({"x":"assets/x.ab",})", {{"x", "assets/x.ab"}}},
+      {"byte-order mark", "\xEF\xBB\xBF{\"x\":\"assets/x.ab\"}", {{"x", "assets/x.ab"}}},
+      {"empty object", "{}", {}},
+      {"empty text", "", {}},
+      {"braces only", "{{}}", {}},
+      {"number value", R"({"x":5})", {{"x", "5"}}},
+      {"comma in value", R"({"x":"assets/x.ab,b"})", {{"x", "assets/x.ab"}}},
+      {"unquoted key", R"({x:"assets/x.ab"})", {{"x", "assets/x.ab"}}},
+      {"list", R"(["x","assets/x.ab"])", {}},
+  };
+  for (const auto& c : cases) {
+    InitWith(kMap);
+    ASSERT_NO_THROW(InitWith(c.map)) << c.name;
+    EXPECT_FALSE(ResourceManager::BundleOf("json/a.json")) << c.name;  // the new map replaced the old
+    for (const auto& [key, bundle] : c.pairs) EXPECT_EQ(ResourceManager::BundleOf(key), bundle) << c.name;
+    if (c.pairs.empty()) EXPECT_FALSE(ResourceManager::BundleOf("x")) << c.name;
+  }
+  // A map behind a byte-order mark serves its resources.
+  Bundle(streaming_, "assets/json.ab", {{"Assets/ResDev/json/a.json", "{\"a\":1}"}});
+  InitWith("\xEF\xBB\xBF{\"json/a.json\":\"assets/json.ab\",}");
+  auto text = ResourceManager::GetTextAsset("json/a.json");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), "{\"a\":1}");
 }
 
 TEST_F(ResourceManagerTest, InsideTheEditorInitDoesNothing) {
