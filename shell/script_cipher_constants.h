@@ -102,13 +102,15 @@ inline constexpr std::int64_t kIncrement = 12345;
 inline constexpr std::int64_t kModulus = 2147483648;  // 2^31
 
 // One generator step: state = (state * multiplier + increment) remainder
-// modulus, the remainder taking the sign of the dividend. Worked out exactly
-// (128 bits) so that a state of zero or more always steps into
-// [0, modulus): a wrapping 64-bit product would turn a large positive seed
-// negative. For the states the key builder meets (below 2^31) both agree.
+// modulus in 64-bit two's-complement arithmetic: the product and the sum wrap
+// on overflow (done unsigned, so the wrap is defined), and the remainder
+// takes the sign of the dividend. A seed whose product wraps steps into the
+// same state as on every other implementation of the recurrence, negative
+// ones included; tools that replay a seeded sequence rely on that.
 constexpr std::int64_t Step(std::int64_t state) {
-  const __int128 next = static_cast<__int128>(state) * kMultiplier + kIncrement;
-  return static_cast<std::int64_t>(next % kModulus);
+  const std::uint64_t wrapped =
+      static_cast<std::uint64_t>(state) * static_cast<std::uint64_t>(kMultiplier) + static_cast<std::uint64_t>(kIncrement);
+  return static_cast<std::int64_t>(wrapped) % kModulus;
 }
 
 // The key's seed, a build setting (positive, below 2^31).

@@ -11,8 +11,10 @@ class SeedRandom {
 
   // Advances one step and maps the state between min and max: for a state of
   // zero or more, [min, max) when max > min, min when equal, (max, min] when
-  // max < min. A negative state (from a negative seed) mirrors the result to
-  // the other side of min, clamped to the 64-bit range.
+  // max < min. A negative state (from a negative seed, or a large one whose
+  // wrapping step turns negative) mirrors the result to the other side of
+  // min. The product is formed in 128 bits and the result clamped to the
+  // 64-bit range, which only changes results that would overflow.
   std::int64_t RandInt(std::int64_t min, std::int64_t max);
 
   std::int64_t seed() const { return seed_; }

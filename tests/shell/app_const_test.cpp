@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/engine/application.h"
 #include "shell/script_cipher_constants.h"
@@ -65,7 +67,18 @@ TEST(AppConst, KeyBuilderIsPinned) {
   EXPECT_EQ(AppConst::getNum(1), 81);
   EXPECT_EQ(AppConst::getNum(7919), 60);
   EXPECT_EQ(AppConst::getNum(-5), -20);
-  EXPECT_EQ(AppConst::getNum((std::int64_t{1} << 62) + 12345), 94);  // exact step, no wrap
+}
+
+// The step wraps in 64-bit arithmetic: seeds whose product overflows give
+// the codes of the wrapped state, negative ones included.
+TEST(AppConst, GetNumOfLargeAndNegativeSeeds) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const std::pair<std::int64_t, std::int64_t> cases[] = {
+      {10000000000, -13},         {8400000000, -39}, {9000000000, 29}, {(std::int64_t{1} << 62) + 12345, 94},
+      {123456789012345, 102},     {kMax, 78},        {kMin, -60},      {-1, -15},
+  };
+  for (const auto& [seed, code] : cases) EXPECT_EQ(AppConst::getNum(seed), code) << seed;
 }
 
 TEST(AppConst, EveryBuildableSeedGivesPrintableKeys) {
