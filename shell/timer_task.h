@@ -17,7 +17,9 @@ class TimerTask {
   TimerTask& operator=(const TimerTask&) = delete;
 
   // Advances by dt and fires when the gathered time exceeds the interval.
-  // A one-shot task that has fired never advances or fires again.
+  // A one-shot task fires whenever it is due, also after it is over; the
+  // service's passes never advance an over task, so inside the service a
+  // one-shot task fires once.
   void Tick(float dt) {
     if (Advance(dt)) Fire();
   }
@@ -38,7 +40,6 @@ class TimerTask {
   // True when the task is due; the hot half of Tick, kept inline so the
   // service's pass stays a tight loop.
   bool Advance(float dt) {
-    if (over_) return false;
     elapsed_ += dt;
     return elapsed_ > interval_;
   }

@@ -50,12 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"LoopZeroKeepsItsExcess", 0, true, {0, 0.25f, 0, 0.25f}, {2, 3, 4}, 0.5f},
         // Shorter than the step: once per tick, and the excess keeps growing.
         TickCase{"LoopShorterThanStep", 0.125f, true, {0.25f, 0.25f, 0.25f}, {1, 2, 3}, 0.375f},
-        TickCase{"DelayZeroWaitsForNonZeroStep", 0, false, {0, 0, 0.25f, 0.25f}, {3}, 0.25f},
-        TickCase{"DelayFiresOnceOnly", 0.25f, false, kQuarterSteps, {2}, 0.25f},
+        // A one-shot task ticked by hand fires whenever it is due, also once
+        // it is over (only the service keeps it from firing twice).
+        TickCase{"DelayZeroWaitsForNonZeroStep", 0, false, {0, 0, 0.25f, 0.25f}, {3, 4}, 0.5f},
+        TickCase{"DelayFiresWheneverDue", 0.25f, false, kQuarterSteps, {2, 3, 4, 5, 6, 7, 8, 9}, 0.25f},
         // Per-frame: fires in the first tick even with a zero step, later
         // only when the step is above zero.
         TickCase{"FrameTask", -1, true, {0, 0, 0.25f, 0, 0.5f}, {1, 3, 5}, -1},
-        TickCase{"PerFrameOneShot", -1, false, {0.25f, 0.25f}, {1}, -1}),
+        TickCase{"PerFrameOneShot", -1, false, {0.25f, 0, 0.25f}, {1, 3}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerTask, ClearDropsTheCallbackButKeepsTicking) {
