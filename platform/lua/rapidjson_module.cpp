@@ -41,6 +41,36 @@ void SetMarker(lua_State* L, int idx, const char* meta) {
   lua_setmetatable(L, idx);
 }
 
+bool IsMarkerTable(lua_State* L, int idx) {
+  idx = lua_absindex(L, idx);
+  for (const char* meta : {kObjectMeta, kArrayMeta}) {
+    luaL_getmetatable(L, meta);
+    const bool same = lua_rawequal(L, idx, -1);
+    lua_pop(L, 1);
+    if (same) return true;
+  }
+  return false;
+}
+
+// object(t) / array(t): a table with a metatable of its own keeps it and gets
+// __jsontype set on it; one without, or with a marker of ours (shared by
+// every decoded table), gets the marker of the kind.
+void MarkTable(lua_State* L, int idx, const char* meta, const char* kind) {
+  idx = lua_absindex(L, idx);
+  if (!lua_getmetatable(L, idx)) {
+    SetMarker(L, idx, meta);
+    return;
+  }
+  if (IsMarkerTable(L, -1)) {
+    lua_pop(L, 1);
+    SetMarker(L, idx, meta);
+    return;
+  }
+  lua_pushstring(L, kind);
+  lua_setfield(L, -2, "__jsontype");
+  lua_pop(L, 1);
+}
+
 // "object", "array" or nullptr, from the metatable's __jsontype.
 const char* Marker(lua_State* L, int idx) {
   const char* kind = nullptr;
@@ -144,6 +174,9 @@ int Decode(lua_State* L, std::string_view text) {
   rapidjson::Reader reader;
   rapidjson::MemoryStream ms(text.data(), text.size());
   rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseIterativeFlag>(ms, handler);
+  // The reader takes a NUL for the end of the text; the text has its own
+  // length, so a NUL after the document is a value that follows the root.
+  if (ok && ms.Tell() != text.size()) ok.Set(rapidjson::kParseErrorDocumentRootNotSingular, ms.Tell());
   if (ok) return 1;
   lua_settop(L, base);
   lua_pushnil(L);
@@ -264,7 +297,13 @@ void EncodeValue(lua_State* L, int idx, W& w, const EncodeOptions& opt, int dept
       } else {
         double d = lua_tonumber(L, idx);
         if (!std::isfinite(d)) throw EncodeError("NaN and infinity cannot be encoded");
-        w.Double(d);
+        // An integral float that a 64-bit integer holds is written as one
+        // (1990.0 gives 1990); larger ones keep their fraction (1e20 gives
+        // 100000000000000000000.0).
+        if (d == std::floor(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+          w.Int64(static_cast<int64_t>(d));
+        else
+          w.Double(d);
       }
       return;
     case LUA_TSTRING: {
@@ -368,7 +407,7 @@ int LDump(lua_State* L) {
   return 1;
 }
 
-int Mark(lua_State* L, const char* meta) {
+int Mark(lua_State* L, const char* meta, const char* kind) {
   if (lua_isnoneornil(L, 1)) {
     lua_settop(L, 0);
     lua_newtable(L);
@@ -376,11 +415,11 @@ int Mark(lua_State* L, const char* meta) {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_settop(L, 1);
   }
-  SetMarker(L, 1, meta);
+  MarkTable(L, 1, meta, kind);
   return 1;
 }
-int LObject(lua_State* L) { return Mark(L, kObjectMeta); }
-int LArray(lua_State* L) { return Mark(L, kArrayMeta); }
+int LObject(lua_State* L) { return Mark(L, kObjectMeta, "object"); }
+int LArray(lua_State* L) { return Mark(L, kArrayMeta, "array"); }
 int LIsObject(lua_State* L) {
   const char* m = lua_istable(L, 1) ? Marker(L, 1) : nullptr;
   lua_pushboolean(L, m && m[0] == 'o');

@@ -41,7 +41,14 @@ TEST_F(RapidJsonTest, EncodesLuaValues) {
       {"42", "nil", "42"},
       {"-7", "nil", "-7"},
       {"1.5", "nil", "1.5"},
-      {"2.0", "nil", "2.0"},
+      // An integral float that fits a 64-bit integer is written as one.
+      {"2.0", "nil", "2"},
+      {"1.99e3", "nil", "1990"},
+      {"-100E5", "nil", "-10000000"},
+      {"-2.0^63", "nil", "-9223372036854775808"},
+      {"2.0^63", "nil", "9223372036854776000.0"},  // shortest digits, then zeros
+      {"1E20", "nil", "100000000000000000000.0"},
+      {"{1.0, 2.5}", "nil", "[1,2.5]"},
       {"math.maxinteger", "nil", "9223372036854775807"},
       {"'a\"b\\n\\0'", "nil", R"("a\"b\n\u0000")"},
       {"'\xE4\xB8\xAD'", "nil", "\"\xE4\xB8\xAD\""},
@@ -117,6 +124,42 @@ TEST_F(RapidJsonTest, MalformedInputGivesNilAndMessage) {
   EXPECT_EQ(Eval<std::string>(env, "select(2, json.decode(string.rep('[', 100000)))"), "nesting too deep (1024)");
   EXPECT_EQ(Eval<int>(env, "#json.decode(string.rep('[', 1000) .. string.rep(']', 1000))"), 1);
   EXPECT_NE(ErrorOf(env, "json.decode({})").find("bad argument #1 to 'decode'"), std::string::npos);
+}
+
+TEST_F(RapidJsonTest, DecodeReadsTheWholeTextNulsIncluded) {
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"json.decode('123\\0')", "The document root must not be followed by other values. (3)"},
+      {"json.decode('[1] \\0')", "The document root must not be followed by other values. (4)"},
+      {"json.decode('\\0')", "The document is empty. (0)"},
+      {"json.decode('[1,\\0 2]')", "Invalid value. (3)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Eval<bool>(env, std::string(c.code) + " == nil")) << c.code;
+    EXPECT_EQ(Eval<std::string>(env, std::string("select(2, ") + c.code + ")"), c.message) << c.code;
+  }
+  EXPECT_EQ(Eval<std::string>(env, "json.decode('\"a\\\\u0000b\"')"), std::string("a\0b", 3));
+}
+
+TEST_F(RapidJsonTest, ObjectAndArrayKeepATablesOwnMetatable) {
+  env.DoString(R"(
+    mt = {__index = {x = 1}}
+    t = json.array(setmetatable({}, mt))
+    u = json.object(setmetatable({1, 2}, {}))
+  )");
+  EXPECT_TRUE(Eval<bool>(env, "getmetatable(t) == mt and mt.__jsontype == 'array' and t.x == 1"));
+  EXPECT_TRUE(Eval<bool>(env, "json.isarray(t) and json.isobject(u)"));
+  EXPECT_EQ(Encode("t"), "[]");
+  EXPECT_EQ(Encode("u", "{sort_keys = true}"), R"({"1":1,"2":2})");
+  // Retyping a decoded table leaves every other decoded table as it was.
+  env.DoString("d = json.object(json.decode('[1, 2]'))");
+  EXPECT_EQ(Encode("d", "{sort_keys = true}"), R"({"1":1,"2":2})");
+  EXPECT_EQ(Encode("json.decode('[]')"), "[]");
+  EXPECT_EQ(Encode("json.array(json.decode('{}'))"), "[]");
+  EXPECT_EQ(Encode("json.decode('{}')"), "{}");
 }
 
 TEST_F(RapidJsonTest, LoadAndDumpFiles) {
