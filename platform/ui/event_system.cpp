@@ -69,13 +69,8 @@ void EventSystem::SetSelectedGameObject(std::shared_ptr<engine::GameObject> go, 
     ~Reset() { flag = false; }
   } reset{selecting_};
   auto old = currentSelectedGameObject();
-  // Errors from handlers reach the caller; the selection still moves.
-  try {
-    ExecuteEvents::Execute(old, data, ExecuteEvents::deselectHandler);
-  } catch (...) {
-    current_selected_ = go;
-    throw;
-  }
+  // Execute logs the handlers' errors, so the selection always moves.
+  ExecuteEvents::Execute(old, data, ExecuteEvents::deselectHandler);
   current_selected_ = go;
   ExecuteEvents::Execute(go, data, ExecuteEvents::selectHandler);
 }

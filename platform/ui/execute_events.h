@@ -4,12 +4,15 @@
 // handler method; invokers are plain values, so generic code can take one
 // and hand it on (a listener passing an event through does exactly that).
 //
-// Errors thrown by a handler are not caught here: they reach the caller.
+// An error thrown by a handler is written to the engine log (exception
+// level) and the dispatch goes on with the next handler, so one failing
+// handler costs no other object or component its event.
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/error.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/ui/event_data.h"
@@ -122,14 +125,15 @@ std::vector<std::shared_ptr<engine::Component>> GetEventList(const std::shared_p
 }
 
 // Every component of `target` that takes the kind gets it, in component
-// order. True when there was at least one.
+// order; a handler's error is logged and the next handler still runs. True
+// when there was at least one.
 template <class H>
 bool Execute(const std::shared_ptr<engine::GameObject>& target, BaseEventData& eventData,
              const EventFunction<H>& function) {
   auto handlers = GetEventList<H>(target);
   for (auto& c : handlers) {
     if (c->destroyed()) continue;  // destroyed at once by an earlier handler
-    function(dynamic_cast<H&>(*c), eventData);
+    engine::Guarded([&] { function(dynamic_cast<H&>(*c), eventData); });
   }
   return !handlers.empty();
 }

@@ -42,11 +42,11 @@ class BaseInputModule : public UIBehaviour {
   BaseEventData& GetBaseEventData();
   AxisEventData& GetAxisEventData(float x, float y, float moveDeadZone);
 
-  // Execute / ExecuteHierarchy with the handler's errors reported here.
+  // Execute / ExecuteHierarchy; the handlers' errors are logged by Execute.
   template <class H>
   bool Send(const std::shared_ptr<engine::GameObject>& target, BaseEventData& data, const EventFunction<H>& f) {
     bool handled = ExecuteEvents::CanHandleEvent<H>(target);
-    engine::Guarded([&] { ExecuteEvents::Execute(target, data, f); });
+    ExecuteEvents::Execute(target, data, f);
     return handled;
   }
   template <class H>

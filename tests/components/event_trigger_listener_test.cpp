@@ -373,6 +373,54 @@ TEST_F(ListenerTest, ThrowingHandlerPassesNothingOn) {
   EXPECT_THAT(Log(), IsEmpty());
 }
 
+// A listener that fails inside the walk costs nothing else: its error is
+// logged, the walk goes on below it, and the remembered scroll view still
+// gets every step of the drag.
+TEST_F(ListenerTest, AFailingListenerInTheWalkIsLoggedAndTheWalkGoesOn) {
+  auto throwOn = [](const std::shared_ptr<EventTriggerListener>& l) {
+    l->onEvent.Add([](std::shared_ptr<GameObject> g, const std::string& name, ui::BaseEventData&) {
+      if (name != "OnPointerEnter" && name != "onPointerExit") throw std::runtime_error(g->name() + " failed");
+    });
+  };
+  {
+    auto c = Image("c", canvas, 0, 0, 100, 100);
+    auto b = Image("b", canvas, 0, 0, 100, 100);
+    auto a = Image("a", canvas, 0, 0, 100, 100);
+    Listen(c);
+    throwOn(Listen(b, true));
+    Listen(a, true);
+    platform::engine::LogCapture log;
+    input->Inject(ui::InputAction::Down({50, 50}));
+    player.Step();
+    std::vector<std::string> downs;
+    for (auto& e : Log())
+      if (e.find("onPointerDown") != std::string::npos) downs.push_back(e);
+    EXPECT_THAT(downs, ElementsAre("a:onPointerDown", "b:onPointerDown", "c:onPointerDown"));
+    EXPECT_EQ(log.Count("b failed"), 2u) << "down and potential drag";
+    input->Inject(ui::InputAction::Up({50, 50}));
+    player.Step();
+    for (auto& go : {a, b, c}) DestroyImmediate(go);
+  }
+
+  std::shared_ptr<GameObject> view, item;
+  auto scroll = ScrollView(view, item);
+  auto under = Image("under", item->transform()->parent()->gameObject(), 0, 900, 200, 100);
+  item->transform()->SetAsLastSibling();
+  throwOn(Listen(under, true));
+  auto l = Listen(item, true);
+  platform::engine::LogCapture log;
+  Drag({100, 320}, {{100, 270}, {100, 220}});  // pulls the content past its top
+  EXPECT_GT(log.Count("under failed"), 0u);
+  EXPECT_EQ(scroll->got["begin"], 1);
+  EXPECT_EQ(scroll->got["drag"], 2);
+  EXPECT_EQ(scroll->got["end"], 1);
+  EXPECT_FALSE(scroll->dragging());
+  EXPECT_EQ(l->scrollObjectInUse(), nullptr);
+  // The elastic view comes back from its overscroll once the drag has ended.
+  player.Step(60);
+  EXPECT_NEAR(RtOf(scroll->content()->gameObject())->anchoredPosition().y, 0, 0.5);
+}
+
 TEST_F(ListenerTest, BlankNodeCatchesPointerEventsAndDrawsNothing) {
   auto picture = Image("picture", canvas, 0, 0, 200, 200);
   auto hit = Rect("hit", canvas, 0, 0, 200, 200);

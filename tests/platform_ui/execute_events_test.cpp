@@ -8,6 +8,8 @@
 using namespace ui_test;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using platform::engine::LogCapture;
+using platform::engine::LogLevel;
 
 namespace {
 
@@ -52,13 +54,16 @@ TEST_F(Execute, TypedInvokersAreValuesThatGenericCodeCanTake) {
   EXPECT_EQ(ExecuteEvents::scrollHandler.kind, EventKind::Scroll);
 }
 
-TEST_F(Execute, WrongDataTypeIsRefused) {
+TEST_F(Execute, WrongDataTypeIsRefusedAndLogged) {
   auto go = GameObject::Create("t");
   AddRecordingTrigger(go);
   BaseEventData plain;
-  EXPECT_THROW(ExecuteEvents::Execute(go, plain, ExecuteEvents::pointerClickHandler), std::invalid_argument);
-  EXPECT_THROW(ExecuteEvents::Execute(go, plain, ExecuteEvents::moveHandler), std::invalid_argument);
+  LogCapture log;
+  ExecuteEvents::Execute(go, plain, ExecuteEvents::pointerClickHandler);
+  ExecuteEvents::Execute(go, plain, ExecuteEvents::moveHandler);
   EXPECT_THAT(Events(), IsEmpty());
+  EXPECT_THAT(log.Texts(LogLevel::Exception), ElementsAre("Invalid type of event data for this event",
+                                                          "Invalid type of event data for this event"));
 }
 
 TEST_F(Execute, AllEnabledComponentsGetItAndDisabledOnesDoNot) {
@@ -108,13 +113,15 @@ class Thrower : public platform::engine::Behaviour, public IPointerDownHandler {
   void OnPointerDown(PointerEventData&) override { throw std::runtime_error("handler failed"); }
 };
 
-TEST_F(Execute, HandlerErrorsReachTheCaller) {
+TEST_F(Execute, HandlerErrorsAreLoggedAndTheNextHandlerRuns) {
   auto go = GameObject::Create("t");
   go->AddComponent<Thrower>();
   go->AddComponent<DownOnly>();
   PointerEventData data;
-  EXPECT_THROW(ExecuteEvents::Execute(go, data, ExecuteEvents::pointerDownHandler), std::runtime_error);
-  EXPECT_THAT(Events(), IsEmpty());  // the error ends the dispatch
+  LogCapture log;
+  EXPECT_TRUE(ExecuteEvents::Execute(go, data, ExecuteEvents::pointerDownHandler));
+  EXPECT_THAT(Events(), ElementsAre("t:PointerDown"));
+  EXPECT_THAT(log.Texts(LogLevel::Exception), ElementsAre("handler failed"));
 }
 
 TEST_F(Execute, TriggerEntriesRunInOrderAndCanBeRemoved) {
