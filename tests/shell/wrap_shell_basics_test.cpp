@@ -73,6 +73,15 @@ TEST_F(ShellBasicsFromLua, ManualJsonSerializer) {
     assert(back.v == "line\nfeed" and back.q == 'say "hi" now')
     assert(App.ManualJsonSerializer() ~= nil)
   )");
+  // A script table is written sorted by key bytes, whatever order Lua's
+  // traversal gives (it changes from one state to the next).
+  Run(R"(
+    local t = {}
+    for _, k in ipairs({"b", "\u{e9}", "a/b", "9", "B", "_", "10", "a"}) do t[k] = k:upper() end
+    local text = App.ManualJsonSerializer.Serialize(t)
+    local want = '{"10":"10","9":"9","B":"B","_":"_","a":"A","a/b":"A/B","b":"B","\u{e9}":"\u{e9}"}'
+    assert(text == want, text)
+  )");
   EXPECT_FALSE(ErrorOf("App.ManualJsonSerializer.Deserialize(nil)").empty());
   EXPECT_FALSE(ErrorOf("App.ManualJsonSerializer.Serialize({a = 1})").empty());
 }
