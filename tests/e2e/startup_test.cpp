@@ -36,9 +36,7 @@ TEST_F(Startup, AndroidMarkersComeInOrderAndTheScriptsStartInALaterFrame) {
   auto log = Run({"--platform", "android", "--frames", "5"});
   EXPECT_TRUE(InOrder(log, {
                                {"info", "===> Game.Awake"},
-                               {"error", "Ostrel: ===> Game.Awake Native"},
                                {"info", "===> Game.Start"},
-                               {"error", "Ostrel: ===> Game.Start Native"},
                                {"info", "Streaming index.txt 1.2.10"},
                                {"info", "Load index.txt fail: " + OverlayText() + "index.txt Exception: "},
                                {"info", "[fixture] packaged main at frame "},
@@ -49,9 +47,17 @@ TEST_F(Startup, AndroidMarkersComeInOrderAndTheScriptsStartInALaterFrame) {
   ASSERT_GE(main, 0);
   EXPECT_NE(log[main].text, "[fixture] packaged main at frame 1");  // the index came by web request
   EXPECT_EQ(Count(log, "Resource search path added: "), 0);
-  int errors = 0;
-  for (auto& e : log) errors += e.level == "error" || e.level == "exception";
-  EXPECT_EQ(errors, 2) << ::testing::PrintToString(Lines(log));  // the two Android log markers
+  // The Android log markers are lines of their own on stderr, never entries
+  // of the engine log.
+  for (auto& e : log) EXPECT_TRUE(e.level != "error" && e.level != "exception") << e.level << " " << e.text;
+  EXPECT_EQ(Count(log, "Ostrel: "), 0);
+  const std::string& err = last_.err;
+  auto awake = err.find("logcat E/Ostrel: ===> Game.Awake Native\n");
+  auto start = err.find("logcat E/Ostrel: ===> Game.Start Native\n");
+  EXPECT_NE(awake, std::string::npos) << err;
+  EXPECT_NE(start, std::string::npos) << err;
+  EXPECT_LT(awake, start);
+  EXPECT_EQ(err.find("[error] "), std::string::npos) << err;
 }
 
 TEST_F(Startup, OffAndroidTheWholeStartRunsInTheFirstFrame) {
@@ -111,7 +117,7 @@ TEST_F(Startup, AMissingMapBundleGivesExactlyOneErrorAndNoScript) {
     auto log = Run({"--platform", platform, "--frames", "6"});
     std::vector<std::string> failures;
     for (auto& e : log)
-      if ((e.level == "error" || e.level == "exception") && e.text.rfind("Ostrel: ", 0) != 0)
+      if (e.level == "error" || e.level == "exception")
         failures.push_back(e.text);
     ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(Lines(log));
     if (std::string(platform) != "android") {
@@ -227,8 +233,8 @@ TEST_F(Startup, TheDemoShowsItsMainRoad) {
                            }));
   EXPECT_EQ(Count(log, "[demo] frame timer tick"), 3);
   EXPECT_EQ(Count(log, "[demo] loop timer"), 3);
-  for (auto& e : log)
-    EXPECT_TRUE(e.level != "exception" && (e.level != "error" || e.text.rfind("Ostrel: ", 0) == 0)) << e.text;
+  // A clean Android start writes no error to the engine log.
+  for (auto& e : log) EXPECT_TRUE(e.level != "exception" && e.level != "error") << e.level << " " << e.text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "host/android_side.h"
 #include "platform/engine/log.h"
+#include "platform/java/android_log.h"
 #include "platform/java/interop.h"
 
 namespace fs = std::filesystem;
@@ -87,11 +88,12 @@ TEST(AndroidSide, AnswersTheAndroidLogAndJsonObjects) {
   platform::engine::Log::SetStderr(false);
   platform::java::Interop::SetEnabled(true);
   RegisterSimulatedAndroid();
-  platform::engine::LogCapture cap;
+  platform::java::AndroidLog::SetStderr(false);
+  platform::java::AndroidLogCapture cap;
   platform::java::JavaClass log("android.util.Log");
   log.CallStatic<int32_t>("e", "Ostrel", "===> Game.Awake Native");
-  EXPECT_EQ(cap.Texts(platform::engine::LogLevel::Error),
-            std::vector<std::string>{"Ostrel: ===> Game.Awake Native"});
+  EXPECT_EQ(cap.Lines(), std::vector<std::string>{"E/Ostrel: ===> Game.Awake Native"});
+  platform::java::AndroidLog::SetStderr(true);
   platform::java::JavaObject json("org.json.JSONObject");
   json.Call("put", "a", 1);
   EXPECT_EQ(json.Call<std::string>("toString"), R"({"a":1})");

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/engine/log.h"
@@ -18,12 +23,14 @@ class AndroidSideTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::engine::Log::SetStderr(false);
+    AndroidLog::SetStderr(false);
     JavaRegistry::Clear();
     Interop::SetEnabled(true);
     RegisterAndroidLog();
     RegisterJsonObject();
   }
   void TearDown() override {
+    AndroidLog::SetStderr(true);
     JavaRegistry::Clear();
     Interop::FollowPlatform();
   }
@@ -31,8 +38,10 @@ class AndroidSideTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AndroidSideTest, LogWritesTagAndMessageAtTheMatchingLevel) {
-  LogCapture cap;
+// The Android log is a log of its own: nothing of it reaches the engine log.
+TEST_F(AndroidSideTest, LogWritesToTheAndroidLogOnly) {
+  LogCapture engine;
+  AndroidLogCapture cap;
   JavaClass log("android.util.Log");
   EXPECT_EQ(log.CallStatic<int32_t>("e", "Ostrel", "===> Game.Awake Native"),
             int32_t(std::string("Ostrel: ===> Game.Awake Native").size()));
@@ -41,17 +50,26 @@ TEST_F(AndroidSideTest, LogWritesTagAndMessageAtTheMatchingLevel) {
   log.CallStatic<int32_t>("d", "T", "debug");
   log.CallStatic<int32_t>("v", "T", "verbose");
   log.CallStatic<int32_t>("i", nullptr, "no tag");
-  using E = std::pair<LogLevel, std::string>;
-  EXPECT_EQ(cap.Entries(), (std::vector<E>{{LogLevel::Error, "Ostrel: ===> Game.Awake Native"},
-                                           {LogLevel::Warning, "T: warn"},
-                                           {LogLevel::Info, "T: info"},
-                                           {LogLevel::Info, "T: debug"},
-                                           {LogLevel::Info, "T: verbose"},
-                                           {LogLevel::Info, "null: no tag"}}));
+  EXPECT_EQ(cap.Lines(), (std::vector<std::string>{"E/Ostrel: ===> Game.Awake Native", "W/T: warn", "I/T: info",
+                                                   "D/T: debug", "V/T: verbose", "I/null: no tag"}));
+  EXPECT_TRUE(engine.Entries().empty());
+}
+
+TEST_F(AndroidSideTest, LogFileHoldsTheAndroidLinesAlone) {
+  auto path = std::filesystem::temp_directory_path() / ("korvane_logcat_" + std::to_string(::getpid()) + ".txt");
+  ASSERT_TRUE(AndroidLog::OpenFile(path.string()));
+  JavaClass("android.util.Log").CallStatic<int32_t>("e", "Ostrel", "marker");
+  platform::engine::Log::Error("engine error");
+  AndroidLog::CloseFile();
+  JavaClass("android.util.Log").CallStatic<int32_t>("e", "Ostrel", "after close");
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "E/Ostrel: marker\n");
+  std::filesystem::remove(path);
 }
 
 TEST_F(AndroidSideTest, LogRefusesWhatJavaRefuses) {
-  LogCapture cap;
+  AndroidLogCapture cap;
   JavaClass log("android.util.Log");
   EXPECT_THROW(log.CallStatic<int32_t>("e", "T", nullptr), JavaException);
   EXPECT_THROW(log.CallStatic<int32_t>("e", "T"), JavaException);

@@ -98,7 +98,9 @@ TEST_F(GameTest, OnAndroidTheScriptHostStartsWhenTheIndexRequestCompletes) {
   PackDefault();
   Configure(RuntimePlatform::Android);
   java::RegisterAndroidLog();
+  java::AndroidLog::SetStderr(false);
   LogCapture log;
+  java::AndroidLogCapture logcat;
   auto game = MakeGame();
   player_->Step();
   EXPECT_FALSE(game->luaenv());
@@ -106,8 +108,11 @@ TEST_F(GameTest, OnAndroidTheScriptHostStartsWhenTheIndexRequestCompletes) {
   for (int i = 0; i < 5 && !game->luaenv(); ++i) player_->Step();
   ASSERT_TRUE(game->luaenv());
   EXPECT_EQ(Eval(*game, "started"), "1");
-  auto errors = log.Texts(LogLevel::Error);
-  EXPECT_EQ(errors, (std::vector<std::string>{"Ostrel: ===> Game.Awake Native", "Ostrel: ===> Game.Start Native"}));
+  // The markers go to the Android log; a clean start logs no engine error.
+  EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(logcat.Lines(),
+            (std::vector<std::string>{"E/Ostrel: ===> Game.Awake Native", "E/Ostrel: ===> Game.Start Native"}));
+  java::AndroidLog::SetStderr(true);
   EXPECT_EQ(java::JavaRegistry::OpenHandles(java::kAndroidLogClass), 0);
 }
 
@@ -150,7 +155,7 @@ TEST_F(GameTest, AMissingMapBundleGivesOneErrorAndNoScript) {
     EXPECT_FALSE(game->luaenv());
     std::vector<std::string> failures;
     for (auto& [level, text] : log.Entries())
-      if ((level == LogLevel::Error || level == LogLevel::Exception) && text.rfind("Ostrel: ", 0) != 0)
+      if (level == LogLevel::Error || level == LogLevel::Exception)
         failures.push_back(text);
     ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
     if (p != RuntimePlatform::Android) {
