@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -81,6 +82,15 @@ int Run(const Options& o) {
     return kExitUsage;
   }
   const GameDirLayout& layout = std::get<GameDirLayout>(laid);
+  // Every section is checked, whatever the platform, before a frame runs.
+  const std::string simulationPath = layout.root + "/" + kSimulationFile;
+  std::optional<SimulatedAndroid> android;
+  try {
+    android.emplace(platform::java::SimulationFile::Load(simulationPath));
+  } catch (const platform::java::SimulationError& e) {
+    Refuse(simulationPath + (e.line() > 0 ? " line " + std::to_string(e.line()) : std::string()) + ": " + e.what());
+    return kExitUsage;
+  }
   if (!o.logFile.empty() && !eng::Log::OpenFile(o.logFile)) {
     Refuse("cannot write the log file '" + o.logFile + "'");
     return kExitUsage;
@@ -96,7 +106,7 @@ int Run(const Options& o) {
   settings.persistentDataPath = layout.persistent;
   eng::Application::Configure(settings);
   platform::java::Interop::FollowPlatform();
-  if (o.platform == RuntimePlatform::Android) RegisterSimulatedAndroid();
+  if (o.platform == RuntimePlatform::Android) android->Register();
 
   int64_t frames = 0;
   {

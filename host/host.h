@@ -3,6 +3,9 @@
 
 namespace host {
 
+// GAME_DIR's simulation file (docs/simulation.md).
+inline constexpr const char* kSimulationFile = "simulation.json";
+
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // an error the run could not survive

@@ -5,6 +5,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/error.h"
+#include "platform/engine/library_thread.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/scene.h"
@@ -73,6 +74,7 @@ void Player::Step() {
   detail::TimeControl::BeginFrame(delta);
   int frame = Time::frameCount();
 
+  detail::RunDueLibraryWork(Time::unscaledTimeAsDouble());
   detail::DrainMainQueue();
   detail::DeliverWebResults(frame);
   RunHooks(PlayerPhase::Messages);

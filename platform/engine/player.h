@@ -1,5 +1,6 @@
 #pragma once
 // The frame loop. Step() runs one frame in this order:
+//   0 the simulated libraries' work that is due (library_thread.h)
 //   1 queued engine messages and synchronisation-context work, then web
 //     request completions      (PlayerPhase::Messages hooks after)
 //   2 pending Awake/OnEnable/Start                      (Starts)

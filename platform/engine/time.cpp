@@ -46,6 +46,7 @@ float Time::deltaTime() {
 }
 float Time::unscaledDeltaTime() { return float(S().unscaled_delta.load()); }
 float Time::unscaledTime() { return float(S().unscaled_time.load()); }
+double Time::unscaledTimeAsDouble() { return S().unscaled_time.load(); }
 
 double Time::realtimeSinceStartupAsDouble() {
   auto& s = S();

@@ -13,6 +13,7 @@ class Time {
   static float deltaTime();
   static float unscaledDeltaTime();
   static float unscaledTime();
+  static double unscaledTimeAsDouble();
   // Real time since start: the sum of unscaled frame lengths in simulated
   // mode, the wall clock in realtime mode. Readable from any thread.
   static float realtimeSinceStartup();

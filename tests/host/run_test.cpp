@@ -69,6 +69,26 @@ TEST_F(RunTest, UnusableGameDirGivesOneLineWithStatus2) {
   EXPECT_NE(r.err.find("cannot write the log file"), std::string::npos) << r.err;
 }
 
+TEST_F(RunTest, BadSimulationFileStopsTheRunBeforeAnyFrameWithFileLineAndReason) {
+  fs::path sim = game_ / "simulation.json";
+  struct Case {
+    std::string text;
+    std::string err;
+  } cases[] = {
+      {"{\n  \"ads\": [\n}", sim.string() + " line 3: invalid JSON: Invalid value.\n"},
+      {"{\n\"adz\": {}}", sim.string() + " line 2: no simulated library reads a section \"adz\"\n"},
+  };
+  for (auto& c : cases) {
+    std::ofstream(sim) << c.text;
+    // On every platform: a bad file is bad wherever it runs.
+    for (std::string platform : {"android", "linux-player"}) {
+      Result r = Korvane({"run", game_.string(), "--frames", "1", "--platform", platform});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "korvane: " + c.err);
+    }
+  }
+}
+
 TEST_F(RunTest, CleanRunMakesTheFoldersAndLogsToStderrAndFile) {
   fs::path log = dir_ / "run.log";
   Result r = Korvane({"run", game_.string(), "--frames", "4", "--platform", "linux-player", "--log", log.string()});
