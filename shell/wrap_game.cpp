@@ -31,6 +31,7 @@ void WrapShell(platform::lua::Registry& r) {
   WrapTimerManager(r);
   WrapGame(r);
   WrapHotupdate(r);
+  WrapOstrelEngineObjectExtention(r);
 }
 
 }  // namespace App

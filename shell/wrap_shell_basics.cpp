@@ -8,6 +8,11 @@ void WrapShellBasics(platform::lua::Registry& r) {
   WrapAppConst(r);
   WrapSeedRandom(r);
   WrapXXTEA(r);
+  WrapUtil(r);
+  WrapFileWalker(r);
+  WrapBundleUtil(r);
+  WrapIAssetBundleManifest(r);
+  WrapScriptExportLists(r);
 }
 
 }  // namespace App

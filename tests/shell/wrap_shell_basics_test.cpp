@@ -11,6 +11,7 @@
 #include "shell/wrap_shell_basics.h"
 #include "shell/xxtea.h"
 #include "tests/common/lua_script.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -165,6 +166,63 @@ TEST_F(ShellBasicsFromLua, XXTEAEveryForm) {
   }
   EXPECT_NE(ErrorOf("XXTEA.DecryptToString(XXTEA.Encrypt('x', 'k'), 'bad')").find("XXTEA"), std::string::npos);
   EXPECT_FALSE(ErrorOf("XXTEA()").empty());
+}
+
+TEST_F(ShellBasicsFromLua, FileDigestAndBundleUtilities) {
+  TempDir dir;
+  dir.Write("t/a.txt", "abc");
+  dir.Write("t/s/b.meta");
+  Run("root = '" + dir.str() + "/t'");
+  Run(R"(
+    local U = App.Util
+    assert(U.md5("abc") == "900150983cd24fb0d6963f7d28e17f72")
+    assert(U.md5({97, 98, 99}) == "900150983cd24fb0d6963f7d28e17f72")
+    assert(U.md5file(root .. "/a.txt") == "900150983cd24fb0d6963f7d28e17f72")
+    assert(U.AppContentPath() == "jar:file:///app/Data!/assets/")
+    assert(U.IsDir(root) and U.IsFile(root .. "/a.txt") and not U.Exists(root .. "/x"))
+    local names = U.Dir(root)
+    assert(#names == 2 and names[1] == "a.txt" and names[2] == "s")
+    local deep = U.FindFiles(root, true)
+    assert(#deep == 1 and deep[1] == "a.txt")
+    U.Mkdir(root .. "/new/deeper")
+    U.Rmdir(root .. "/new", true)
+    assert(not U.Exists(root .. "/new"))
+    U.LogInfo("quiet")
+
+    local w = App.FileWalker()
+    assert(#w.paths == 0 and #w.files == 0)
+    w:Scan(root)
+    assert(#w.files == 1 and w.files[1] == root .. "/a.txt")
+    assert(#w.paths == 1 and w.paths[1] == root .. "/s")
+    w.files = {"x"}
+    assert(w.files[1] == "x")
+
+    local B = App.BundleUtil
+    assert(B.Res2Bundle("UI\\Main/Btn") == "res/ui-main-btn.ostrel3d")
+    assert(B.Path2Bundle("") == "lua/lua.ostrel3d")
+    assert(B.File2Bundle("Game/UI/main.lua") == "lua/lua-game-ui.ostrel3d")
+    assert(App.Util() ~= nil and App.BundleUtil() ~= nil)
+  )");
+  EXPECT_NE(ErrorOf("App.Util.md5(nil)").find("md5() fail, error:"), std::string::npos);
+  EXPECT_NE(ErrorOf("App.Util.md5file(root .. '/x')").find("md5file() fail, error:cannot open"), std::string::npos);
+  EXPECT_NE(ErrorOf("App.Util.Dir(root .. '/x')").find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(ShellBasicsFromLua, BundleDependencyList) {
+  Run(R"(
+    local M = App.IAssetBundleManifest
+    local m = M.DeSerializate('<r><assetbundle name="a"><dpbundle name="b"/><x/></assetbundle></r>')
+    local all = m:GetAllAssetBundles()
+    assert(#all == 1 and all[1] == "a")
+    local deps = m:GetAllDependencies("a")
+    assert(#deps == 1 and deps[1] == "b")
+    assert(m:GetAllDependencies("z") == nil)
+    m:SetAsstDpNames({c = {"d", "e"}})
+    assert(m:GetAllDependencies("a") == nil and #m:GetAllDependencies("c") == 2)
+    assert(#M():GetAllAssetBundles() == 0)
+  )");
+  EXPECT_NE(ErrorOf("App.IAssetBundleManifest.DeSerializate('<r/>')").find("the root element has no child elements"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "platform/lua/registry.h"
+#include "shell/script_export_lists.h"
+#include "shell/wrap_shell_basics.h"
+
+namespace App {
+
+void WrapScriptExportLists(platform::lua::Registry& r) {
+  r.cls<ScriptExportLists>("App.ScriptExportLists")
+      .field("tween_export_list", &ScriptExportLists::tween_export_list)
+      .field("skeleton_export_list", &ScriptExportLists::skeleton_export_list);
+}
+
+}  // namespace App
