@@ -1,7 +1,7 @@
 #pragma once
 // Script bindings of the scene components and UI widgets. They build on the
-// engine's and the UI's script faces (platform::lua::WrapEngine and
-// platform::lua::WrapUI) in the same registry.
+// engine's and the UI's script faces (platform::face::WrapEngine and
+// platform::face::WrapUI) in the same registry.
 namespace platform::lua {
 class Registry;
 }

@@ -11,8 +11,8 @@
 #include "platform/engine/web_request.h"
 #include "platform/java/java_class.h"
 #include "platform/lua/rapidjson_module.h"
-#include "platform/lua/wrap_engine.h"
-#include "platform/lua/wrap_ui.h"
+#include "platform/face/wrap_engine.h"
+#include "platform/face/wrap_ui.h"
 #include "shell/hotupdate.h"
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
@@ -146,8 +146,8 @@ void Game::StartLua() {
   loom_ = Loom::Current();
   luaenv_ = std::make_shared<platform::lua::Env>();
   registry_ = std::make_unique<platform::lua::Registry>();
-  platform::lua::WrapEngine(*registry_);
-  platform::lua::WrapUI(*registry_);
+  platform::face::WrapEngine(*registry_);
+  platform::face::WrapUI(*registry_);
   WrapShell(*registry_);
   for (auto& b : ExtraBindings()) b(*registry_);
   registry_->Install(*luaenv_);

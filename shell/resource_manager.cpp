@@ -15,6 +15,7 @@
 #include "shell/app_const.h"
 #include "shell/device.h"
 #include "shell/manual_json_serializer.h"
+#include "shell/package_layout.h"
 #include "shell/text_map.h"
 #include "shell/xxtea.h"
 
@@ -25,9 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kManifestBundle = "assets/ab.ab";
-const std::string kMapBundle = "assets/res2ab.ab";
-const std::string kLuaBundle = "assets/lua.ab";
+using package_layout::kLuaBundle;
+using package_layout::kManifestBundle;
+using package_layout::kMapBundle;
+using package_layout::ModulePath;
 
 // The platform's path join: a separator goes between the two unless the
 // folder already ends with one.
@@ -40,13 +42,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(fs::path(path), ec);
-}
-
-// "a.b.c" names the script file a/b/c.
-std::string ModulePath(std::string_view name) {
-  std::string path(name);
-  std::replace(path.begin(), path.end(), '.', '/');
-  return path;
 }
 
 // Bundle names come from the resource-name map, which is data: only plain
@@ -75,8 +70,8 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 }  // namespace
 
 struct ResourceManager::State {
-  std::string ResDir = "Assets/ResDev/";
-  std::string ResLuaDir = "Assets/Lua/";
+  std::string ResDir = package_layout::kResDir;
+  std::string ResLuaDir = package_layout::kLuaDir;
   std::shared_ptr<AssetBundleManifest> manifest;
   std::vector<std::string> searchPaths;
   std::map<std::string, std::shared_ptr<AssetBundle>> resBundles;
@@ -220,15 +215,15 @@ void ResourceManager::Init() {
 
   auto ab = GetAB(kManifestBundle, false);
   if (IsNull(ab) || ab->IsUnloaded()) throw ResourceError("cannot load the bundle " + kManifestBundle);
-  s.manifest = ab->LoadAsset<AssetBundleManifest>("AssetBundleManifest");
+  s.manifest = ab->LoadAsset<AssetBundleManifest>(package_layout::kManifestAsset);
   ab->Unload(false);
 
   auto map = GetAB(kMapBundle, false);
   if (IsNull(map) || map->IsUnloaded()) throw ResourceError("cannot load the bundle " + kMapBundle);
-  auto text = map->LoadAsset<engine::TextAsset>(s.ResDir + "res2ab.json");
+  auto text = map->LoadAsset<engine::TextAsset>(s.ResDir + package_layout::kMapName);
   if (IsNull(text)) {
     map->Unload(true);
-    throw ResourceError("the bundle " + kMapBundle + " holds no " + s.ResDir + "res2ab.json");
+    throw ResourceError("the bundle " + kMapBundle + " holds no " + s.ResDir + package_layout::kMapName);
   }
   // Read with the flat dialect, which never fails: whatever pairs it cuts
   // out are the map. Bundle names that are not plain relative paths are
@@ -330,7 +325,7 @@ std::optional<std::string> ResourceManager::GetLua(std::string_view name) {
 std::optional<std::string> ResourceManager::GetLuaFromBundle(std::string_view name) {
   auto bundle = GetAB(kLuaBundle, true);
   if (IsNull(bundle) || bundle->IsUnloaded()) return std::nullopt;
-  auto asset = bundle->LoadAsset<engine::TextAsset>("Assets/Lua/" + ModulePath(name) + ".lua.bytes");
+  auto asset = bundle->LoadAsset<engine::TextAsset>(package_layout::ModuleEntry(name));
   if (IsNull(asset)) return std::nullopt;
   return DecodeBytes(asset->bytes());
 }

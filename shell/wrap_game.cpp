@@ -26,7 +26,6 @@ void WrapGame(platform::lua::Registry& r) {
 void WrapShell(platform::lua::Registry& r) {
   WrapShellBasics(r);
   WrapResourceManager(r);
-  WrapAssets(r);
   WrapLoom(r);
   WrapTimerManager(r);
   WrapGame(r);

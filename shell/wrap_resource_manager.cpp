@@ -22,7 +22,7 @@ using ObjectPtr = std::shared_ptr<engine::Object>;
 // theirs.
 AssetType FromScript(const Type& type) {
   if (!type) return AssetType::Any();
-  if (type.name() == "OstrelEngine.Sprite") return AssetType::Of<engine::Sprite>();
+  if (type.Is<engine::Sprite>()) return AssetType::Of<engine::Sprite>();
   return {[type](engine::AssetBundle& b, const std::string& path) -> ObjectPtr {
     auto obj = b.LoadAsset(path);
     return obj && type.IsInstance(obj.get()) ? obj : nullptr;
@@ -62,37 +62,6 @@ void WrapResourceManager(platform::lua::Registry& r) {
       .prop("ResLuaDir", &RM::ResLuaDir, [](std::string v) { RM::set_ResLuaDir(std::move(v)); })
       .prop("manifest", &RM::manifest,
             [](std::shared_ptr<engine::AssetBundleManifest> m) { RM::set_manifest(std::move(m)); });
-}
-
-void WrapAssets(platform::lua::Registry& r) {
-  using engine::Object;
-  r.cls<engine::TextAsset>("OstrelEngine.TextAsset")
-      .base<Object>()
-      .prop("text", [](const engine::TextAsset& a) { return a.text(); })
-      .prop("bytes", [](const engine::TextAsset& a) { return a.bytes(); });
-  r.cls<engine::Texture2D>("OstrelEngine.Texture2D")
-      .base<Object>()
-      .prop("width", &engine::Texture2D::width)
-      .prop("height", &engine::Texture2D::height);
-  r.cls<engine::Sprite>("OstrelEngine.Sprite")
-      .base<Object>()
-      .prop("texture", [](const engine::Sprite& s) { return s.texture(); })
-      .prop("pivot", &engine::Sprite::pivot)
-      .prop("pixelsPerUnit", &engine::Sprite::pixelsPerUnit);
-  r.cls<engine::SpriteAtlas>("OstrelEngine.U2D.SpriteAtlas").base<Object>();
-  r.cls<engine::Shader>("OstrelEngine.Shader").base<Object>();
-  r.cls<engine::Material>("OstrelEngine.Material").base<Object>();
-  r.cls<engine::Font>("OstrelEngine.Font").base<Object>();
-  r.cls<engine::AudioClip>("OstrelEngine.AudioClip").base<Object>();
-  r.cls<engine::AnimationClip>("OstrelEngine.AnimationClip").base<Object>();
-  r.cls<engine::PrefabAsset>("OstrelEngine.PrefabAsset").base<Object>();
-  r.cls<engine::AssetBundleManifest>("OstrelEngine.AssetBundleManifest")
-      .base<Object>()
-      .method("GetAllAssetBundles", &engine::AssetBundleManifest::GetAllAssetBundles)
-      .method("GetDirectDependencies",
-              [](const engine::AssetBundleManifest& m, std::string name) { return m.GetDirectDependencies(name); })
-      .method("GetAllDependencies",
-              [](const engine::AssetBundleManifest& m, std::string name) { return m.GetAllDependencies(name); });
 }
 
 }  // namespace App

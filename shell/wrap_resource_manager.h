@@ -1,6 +1,6 @@
 #pragma once
-// Script bindings of the resource manager and of the asset types it hands
-// out (under OstrelEngine).
+// Script binding of the resource manager. The asset types it hands out are
+// the engine's (platform/face/wrap_engine_assets.cpp).
 namespace platform::lua {
 class Registry;
 }
@@ -8,8 +8,5 @@ class Registry;
 namespace App {
 
 void WrapResourceManager(platform::lua::Registry& r);
-// TextAsset, Texture2D, Sprite, SpriteAtlas, Shader, Material, Font,
-// AudioClip, AnimationClip, PrefabAsset, AssetBundleManifest.
-void WrapAssets(platform::lua::Registry& r);
 
 }  // namespace App

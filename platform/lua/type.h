@@ -14,6 +14,13 @@ class Type {
   explicit Type(const detail::ClassInfo* cls) : cls_(cls) {}
 
   explicit operator bool() const { return cls_ != nullptr; }
+  // The class bound for T itself (not a base or a derived class). Compare
+  // types this way, never by their script names.
+  template <class T>
+  bool Is() const {
+    return cls_ && cls_->typeId == detail::TypeId<T>();
+  }
+  // The script name, for messages.
   const std::string& name() const;
   // A class declared with component(): scripts may add it to scene objects.
   bool IsComponent() const { return cls_ && cls_->componentFactory; }

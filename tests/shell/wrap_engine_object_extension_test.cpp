@@ -8,7 +8,7 @@
 #include "platform/engine/player.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 #include "shell/script_export_lists.h"
 #include "shell/wrap_game.h"
 #include "shell/wrap_shell_basics.h"
@@ -19,7 +19,7 @@ namespace {
 class EngineNullFromLua : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::lua::WrapEngine(registry_);
+    platform::face::WrapEngine(registry_);
     App::WrapShellBasics(registry_);
     App::WrapOstrelEngineObjectExtention(registry_);
     ASSERT_EQ(registry_.Problems(), std::vector<std::string>{});

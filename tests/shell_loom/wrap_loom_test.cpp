@@ -10,7 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 #include "player_fixture.h"
 #include "shell/loom.h"
 #include "shell/timer_manager.h"
@@ -27,7 +27,7 @@ class LoomFromLua : public testing::PlayerTest {
  protected:
   void SetUp() override {
     testing::PlayerTest::SetUp();
-    platform::lua::WrapEngine(registry_);
+    platform::face::WrapEngine(registry_);
     WrapLoom(registry_);
     WrapTimerManager(registry_);
     ASSERT_EQ(registry_.Problems(), std::vector<std::string>{});

@@ -5,7 +5,7 @@
 #include "platform/engine/main_thread.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 #include "tests/shell_res/res_fixture.h"
 
 using namespace platform::engine;
@@ -19,9 +19,8 @@ class WrapResourceManagerTest : public ResTest {
   void SetUp() override {
     ResTest::SetUp();
     MainThread::Set();
-    platform::lua::WrapEngine(registry_);
+    platform::face::WrapEngine(registry_);
     App::WrapResourceManager(registry_);
-    App::WrapAssets(registry_);
     registry_.Install(env_);
     Manifest(streaming_, {{"assets/r.ab", {"assets/dep.ab"}}, {"assets/dep.ab", {}}});
     Map(streaming_, R"({"t.json":"assets/r.ab","i.png":"assets/r.ab"})");

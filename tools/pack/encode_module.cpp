@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/lua/env.h"
-#include "shell/app_const.h"
+#include "shell/script_cipher_constants.h"
 #include "shell/xxtea.h"
 #include "tools/pack/pack.h"
 
@@ -23,9 +23,11 @@ std::string EncodeModule(const std::string& source, const std::string& module, b
     }
   }
   const std::string& bytes = compile ? plain : source;
-  auto key = App::AppConst::sfa();
+  namespace sc = App::script_cipher;
+  std::uint8_t key[sc::kKeyBytes];
+  sc::BuildKey(sc::kKeySeed, key);
   auto sealed = XXTEA::EncryptRaw({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, key);
-  OPENSSL_cleanse(key.data(), key.size());
+  OPENSSL_cleanse(key, sizeof key);
   return std::string(sealed.begin(), sealed.end());
 }
 

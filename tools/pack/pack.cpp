@@ -15,6 +15,7 @@
 #include "platform/engine/ascii.h"
 #include "platform/engine/asset_manifest.h"
 #include "platform/engine/file_read.h"
+#include "shell/package_layout.h"
 #include "tools/pack/bundle_writer.h"
 #include "tools/pack/encode_module.h"
 #include "tools/pack/flat_map.h"
@@ -24,12 +25,11 @@ namespace fs = std::filesystem;
 namespace korvane::pack {
 namespace {
 
-const std::string kLuaBundle = "assets/lua.ab";
-const std::string kMapBundle = "assets/res2ab.ab";
-const std::string kManifestBundle = "assets/ab.ab";
-const std::string kResPrefix = "Assets/ResDev/";
-const std::string kMapEntry = "Assets/ResDev/res2ab.json";
-const std::string kManifestEntry = "AssetBundleManifest.manifest";
+namespace layout = App::package_layout;
+using layout::kLuaBundle;
+using layout::kManifestBundle;
+using layout::kMapBundle;
+using layout::kResDir;
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
@@ -127,7 +127,7 @@ std::string CheckIndex(const fs::path& file) {
 // Bundle names become files under OUT_DIR and values of the resource map.
 void CheckBundleName(const std::string& name, const std::string& where) {
   auto fail = [&](const std::string& why) { throw PackError(where + ": bundle name " + Quote(name) + " " + why); };
-  if (name.rfind("assets/", 0) != 0) fail("must start with \"assets/\"");
+  if (name.rfind(layout::kBundlePrefix, 0) != 0) fail("must start with " + Quote(layout::kBundlePrefix));
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == '\\') fail("holds a control character or backslash");
   for (auto& seg : Split(name, '/'))
@@ -261,12 +261,6 @@ std::string ModuleName(const std::string& relative_path) {
   return module;
 }
 
-std::string ModuleEntry(const std::string& module) {
-  std::string path = module;
-  std::replace(path.begin(), path.end(), '.', '/');
-  return "Assets/Lua/" + path + ".lua.bytes";
-}
-
 PackSummary Pack(const PackOptions& options) {
   const fs::path src = options.source;
   const fs::path out = options.output;
@@ -300,7 +294,7 @@ PackSummary Pack(const PackOptions& options) {
         continue;
       }
       std::string module = ModuleName(rel);
-      auto [it, fresh] = seen.emplace(platform::engine::AsciiLower(ModuleEntry(module)), module);
+      auto [it, fresh] = seen.emplace(platform::engine::AsciiLower(layout::ModuleEntry(module)), module);
       if (!fresh) throw PackError("modules " + it->second + " and " + module + " differ only in letter case");
       modules.emplace_back(module, rel);
     }
@@ -344,13 +338,13 @@ PackSummary Pack(const PackOptions& options) {
       auto slash = name.find('/');
       if (slash == std::string::npos)
         throw PackError("resource " + Quote(name) + " lies directly in res/; put it in a folder or name its bundle in bundles.json");
-      bundle = "assets/" + name.substr(0, slash) + ".ab";
+      bundle = layout::kBundlePrefix + name.substr(0, slash) + layout::kBundleSuffix;
       CheckBundleName(bundle, "res/" + name.substr(0, slash));
       if (bundle == kManifestBundle || bundle == kMapBundle)
         throw PackError("res/" + name.substr(0, slash) + " would go to the reserved bundle " + bundle +
                         "; give it another bundle in bundles.json");
     }
-    auto [it, fresh] = lower_entries[bundle].emplace(platform::engine::AsciiLower(kResPrefix + name), name);
+    auto [it, fresh] = lower_entries[bundle].emplace(platform::engine::AsciiLower(kResDir + name), name);
     if (!fresh) throw PackError("resources " + it->second + " and " + name + " differ only in letter case");
     CheckReadable(res / name);
     bundles[bundle].resources.push_back(name);
@@ -385,22 +379,22 @@ PackSummary Pack(const PackOptions& options) {
     BundleEntries entries;
     if (name == kLuaBundle) {
       for (auto& [module, rel] : modules) {
-        entries.emplace_back(ModuleEntry(module), std::move(encoded[module]));
+        entries.emplace_back(layout::ModuleEntry(module), std::move(encoded[module]));
         progress.FileRead();
       }
     }
     for (auto& r : plan.resources) {
-      entries.emplace_back(kResPrefix + r, ReadFile(res / r));
+      entries.emplace_back(kResDir + r, ReadFile(res / r));
       progress.FileRead();
     }
     WriteBundle(bundle_file(name), entries);
   }
-  WriteBundle(bundle_file(kMapBundle), {{kMapEntry, WriteFlatMap(map_pairs)}});
+  WriteBundle(bundle_file(kMapBundle), {{kResDir + layout::kMapName, WriteFlatMap(map_pairs)}});
 
   std::vector<platform::engine::AssetBundleManifest::Bundle> manifest;
   for (auto& [name, plan] : bundles) manifest.push_back({name, plan.dependencies});
   WriteBundle(bundle_file(kManifestBundle),
-              {{kManifestEntry, platform::engine::AssetBundleManifest::Write(manifest)}});
+              {{layout::kManifestEntry, platform::engine::AssetBundleManifest::Write(manifest)}});
 
   WriteFileAtomically(out / "index.txt", index);
 

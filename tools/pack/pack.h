@@ -38,7 +38,5 @@ PackSummary Pack(const PackOptions& options);
 // "ui/main.lua" (path under lua/) -> "ui.main"; throws PackError for a name
 // that cannot be required (a dot in a folder or file name, a comma or colon).
 std::string ModuleName(const std::string& relative_path);
-// "ui.main" -> "Assets/Lua/ui/main.lua.bytes".
-std::string ModuleEntry(const std::string& module);
 
 }  // namespace korvane::pack

@@ -1,11 +1,13 @@
 #include <memory>
 
 #include "platform/engine/math.h"
-#include "platform/lua/wrap_ui.h"
+#include "platform/face/wrap_ui.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using namespace platform::lua;
 
 namespace {
 
@@ -65,4 +67,4 @@ void WrapUIScroll(Registry& r) {
       .method("StopMovement", &ScrollRect::StopMovement);
 }
 
-}  // namespace platform::lua
+}  // namespace platform::face

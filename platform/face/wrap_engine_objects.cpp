@@ -7,9 +7,11 @@
 #include "platform/engine/destroy.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using namespace platform::lua;
 
 namespace {
 
@@ -103,4 +105,4 @@ void WrapEngineObjects(Registry& r) {
       .prop("localScale", &Transform::localScale, &Transform::SetLocalScale);
 }
 
-}  // namespace platform::lua
+}  // namespace platform::face

@@ -1,4 +1,4 @@
-#include "platform/lua/wrap_ui.h"
+#include "platform/face/wrap_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_update_registry.h"
 #include "platform/ui/event_handlers.h"
@@ -22,6 +22,7 @@ namespace {
 
 using namespace platform;
 using namespace platform::lua;
+using namespace platform::face;
 using lua::testing::ErrorOf;
 using lua::testing::Eval;
 

@@ -1,4 +1,4 @@
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ namespace {
 
 using namespace platform;
 using namespace platform::lua;
+using namespace platform::face;
 using lua::testing::ErrorOf;
 using lua::testing::Eval;
 

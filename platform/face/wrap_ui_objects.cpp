@@ -1,12 +1,14 @@
 #include "platform/engine/transform.h"
-#include "platform/lua/wrap_ui.h"
+#include "platform/face/wrap_ui.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/raycaster.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_behaviour.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using namespace platform::lua;
 
 namespace {
 
@@ -77,4 +79,4 @@ void WrapUIObjects(Registry& r) {
   r.cls<Image>("OstrelEngine.UI.Image").base<Graphic>().component();
 }
 
-}  // namespace platform::lua
+}  // namespace platform::face

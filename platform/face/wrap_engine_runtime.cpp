@@ -3,9 +3,11 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using namespace platform::lua;
 
 namespace {
 
@@ -60,4 +62,4 @@ void WrapEngineRuntime(Registry& r) {
       .staticMethod("LogError", &DebugLog<engine::LogLevel::Error>);
 }
 
-}  // namespace platform::lua
+}  // namespace platform::face

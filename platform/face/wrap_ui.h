@@ -3,7 +3,9 @@
 // engine's face (WrapEngine) in the same registry.
 #include "platform/lua/registry.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using lua::Registry;
 
 void WrapUI(Registry& r);
 
@@ -12,4 +14,4 @@ void WrapUIObjects(Registry& r);  // UIBehaviour, RectTransform, Canvas, raycast
 void WrapUIEvents(Registry& r);   // EventSystem, EventTrigger, event data, RaycastResult
 void WrapUIScroll(Registry& r);   // ScrollRect and its value-changed event
 
-}  // namespace platform::lua
+}  // namespace platform::face

@@ -2,9 +2,11 @@
 #include <string>
 
 #include "platform/engine/math.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using namespace platform::lua;
 
 namespace {
 
@@ -92,4 +94,4 @@ void WrapEngineMath(Registry& r) {
       .metamethod("__tostring", [](const Color& c) { return Format({c.r, c.g, c.b, c.a}); });
 }
 
-}  // namespace platform::lua
+}  // namespace platform::face

@@ -2,13 +2,15 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/lua/wrap_ui.h"
+#include "platform/face/wrap_ui.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/raycaster.h"
 
-namespace platform::lua {
+namespace platform::face {
+
+using namespace platform::lua;
 
 namespace {
 
@@ -106,4 +108,4 @@ void WrapUIEvents(Registry& r) {
       .field("moveDir", &AxisEventData::moveDir);
 }
 
-}  // namespace platform::lua
+}  // namespace platform::face

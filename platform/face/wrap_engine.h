@@ -1,0 +1,21 @@
+#pragma once
+// The engine's face for scripts, under OstrelEngine. Faces of engine types
+// live here, one file per area (wrap_engine_<area>.cpp), and WrapEngine
+// installs them all.
+#include "platform/lua/registry.h"
+
+namespace platform::face {
+
+using lua::Registry;
+
+void WrapEngine(Registry& r);
+
+// Parts of WrapEngine, one per file.
+void WrapEngineObjects(Registry& r);  // Object, GameObject, Component, Behaviour, Transform
+void WrapEngineMath(Registry& r);     // Vector2, Vector3, Quaternion, Color
+void WrapEngineRuntime(Registry& r);  // Time, Application, Debug
+// TextAsset, Texture2D, Sprite, SpriteAtlas, Shader, Material, Font,
+// AudioClip, AnimationClip, PrefabAsset, AssetBundleManifest.
+void WrapEngineAssets(Registry& r);
+
+}  // namespace platform::face

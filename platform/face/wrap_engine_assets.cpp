@@ -1,0 +1,44 @@
+#include <string>
+
+#include "platform/engine/asset.h"
+#include "platform/engine/asset_manifest.h"
+#include "platform/engine/sprite.h"
+#include "platform/face/wrap_engine.h"
+
+namespace platform::face {
+
+using namespace platform::lua;
+using namespace platform::engine;
+
+// Assets as bundles hand them out; scripts get them from App.ResourceManager.
+void WrapEngineAssets(Registry& r) {
+  r.cls<TextAsset>("OstrelEngine.TextAsset")
+      .base<Object>()
+      .prop("text", [](const TextAsset& a) { return a.text(); })
+      .prop("bytes", [](const TextAsset& a) { return a.bytes(); });
+  r.cls<Texture2D>("OstrelEngine.Texture2D")
+      .base<Object>()
+      .prop("width", &Texture2D::width)
+      .prop("height", &Texture2D::height);
+  r.cls<Sprite>("OstrelEngine.Sprite")
+      .base<Object>()
+      .prop("texture", [](const Sprite& s) { return s.texture(); })
+      .prop("pivot", &Sprite::pivot)
+      .prop("pixelsPerUnit", &Sprite::pixelsPerUnit);
+  r.cls<SpriteAtlas>("OstrelEngine.U2D.SpriteAtlas").base<Object>();
+  r.cls<Shader>("OstrelEngine.Shader").base<Object>();
+  r.cls<Material>("OstrelEngine.Material").base<Object>();
+  r.cls<Font>("OstrelEngine.Font").base<Object>();
+  r.cls<AudioClip>("OstrelEngine.AudioClip").base<Object>();
+  r.cls<AnimationClip>("OstrelEngine.AnimationClip").base<Object>();
+  r.cls<PrefabAsset>("OstrelEngine.PrefabAsset").base<Object>();
+  r.cls<AssetBundleManifest>("OstrelEngine.AssetBundleManifest")
+      .base<Object>()
+      .method("GetAllAssetBundles", &AssetBundleManifest::GetAllAssetBundles)
+      .method("GetDirectDependencies",
+              [](const AssetBundleManifest& m, std::string name) { return m.GetDirectDependencies(name); })
+      .method("GetAllDependencies",
+              [](const AssetBundleManifest& m, std::string name) { return m.GetAllDependencies(name); });
+}
+
+}  // namespace platform::face
