@@ -139,9 +139,11 @@ std::mutex g_publish_lock;
 std::weak_ptr<Loom> g_current;
 const Loom* g_current_id = nullptr;
 std::shared_ptr<Loom::Queues> g_current_queues;
-// Work queued from other threads while no dispatcher exists; the next one
-// made takes it over.
+// Work queued from other threads during play while the dispatcher is gone;
+// the next one made by the same player takes it over. Work of an earlier
+// player is dropped, never run by a later one.
 std::vector<Loom::Action> g_pending;
+unsigned long long g_pending_run = 0;
 std::atomic<uint64_t> g_generation{1};
 
 // Per queueing thread: the current dispatcher's queues as of a generation,
@@ -169,7 +171,7 @@ struct ThreadQueues {
 thread_local ThreadQueues t_queues;
 
 // The game is playing while a player runs the frame loop.
-bool IsPlaying() { return platform::engine::Player::Current() != nullptr; }
+bool IsPlaying() { return platform::engine::Player::RunId() != 0; }
 
 void Append(const std::shared_ptr<Loom::Queues>& q, Loom::Action&& action) {
   q->actions.Push(t_queues.ShardFor(q), std::move(action));
@@ -274,8 +276,11 @@ void Loom::Initialize() {
 
 void Loom::Publish(const std::shared_ptr<Loom>& loom) {
   g_initialized.store(true);
+  // Work held for an earlier player is let go after the lock is released.
+  std::vector<Action> stale;
   std::lock_guard<std::mutex> hold(g_publish_lock);
   if (g_current_id == loom.get()) return;
+  if (g_pending_run != platform::engine::Player::RunId()) stale.swap(g_pending);
   // Held work goes first; no other thread can reach these queues before the
   // lock is released.
   if (!g_pending.empty()) {
@@ -341,9 +346,20 @@ void Loom::QueueOnMainThread(Action action, float time) {
   if (t_queues.current) return Append(t_queues.current, std::move(action));
 
   std::shared_ptr<Queues> queues;
+  std::vector<Action> stale;  // let go after the lock is released
   {
     std::lock_guard<std::mutex> hold(g_publish_lock);
     if (!g_current_queues) {
+      // With no game playing there is no dispatcher to come: refuse, so
+      // nothing waits for a later player.
+      const unsigned long long run = platform::engine::Player::RunId();
+      if (run == 0) throw std::runtime_error("Loom.QueueOnMainThread: no dispatcher while the game is not playing");
+      // During play the main thread makes the next dispatcher on its next
+      // read of Current; hold the work for it.
+      if (g_pending_run != run) {
+        stale.swap(g_pending);
+        g_pending_run = run;
+      }
       g_pending.push_back(std::move(action));
       return;
     }

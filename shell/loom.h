@@ -36,7 +36,11 @@ class Loom : public platform::engine::Behaviour {
 
   // Runs action on the main thread at the next frame's drain, after the
   // actions queued before it. Open to every thread once a dispatcher exists.
-  // A missing action is refused (std::invalid_argument).
+  // With no dispatcher and no game playing there is nowhere to queue:
+  // std::runtime_error. During play, work queued from another thread while
+  // the dispatcher is gone is held for the next one that player makes; it
+  // never reaches a later player. A missing action is refused
+  // (std::invalid_argument).
   static void QueueOnMainThread(Action action) { QueueOnMainThread(std::move(action), 0.0f); }
   // With time other than 0 (main thread only): at the first drain at which
   // the game clock has reached its reading now plus time.

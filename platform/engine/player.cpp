@@ -1,5 +1,6 @@
 #include "platform/engine/player.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -16,7 +17,9 @@
 namespace platform::engine {
 namespace {
 
-Player* g_current = nullptr;
+std::atomic<Player*> g_current{nullptr};
+std::atomic<unsigned long long> g_run_id{0};
+std::atomic<unsigned long long> g_last_run_id{0};
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -29,14 +32,18 @@ Player::Player(PlayerSettings settings) : settings_(settings) {
   detail::TimeControl::Reset(settings_.timeScale, settings_.realtime);
   Application::ClearQuitRequest();
   last_wall_ = WallSeconds();
-  g_current = this;
+  g_current.store(this);
+  g_run_id.store(g_last_run_id.fetch_add(1) + 1);
 }
 
 Player::~Player() {
-  if (g_current == this) g_current = nullptr;
+  Player* self = this;
+  if (g_current.compare_exchange_strong(self, nullptr)) g_run_id.store(0);
 }
 
-Player* Player::Current() { return g_current; }
+Player* Player::Current() { return g_current.load(); }
+
+unsigned long long Player::RunId() { return g_run_id.load(); }
 
 int Player::AddHook(PlayerPhase phase, std::function<void()> hook) {
   int id = next_hook_++;

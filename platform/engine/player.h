@@ -65,8 +65,11 @@ class Player {
 
   int frameCount() const { return frames_; }
   const PlayerSettings& settings() const { return settings_; }
-  // The player of this run, if any.
+  // The player of this run, if any; main thread.
   static Player* Current();
+  // A number of the running player, new for each player of the process; 0
+  // while none runs. Any thread.
+  static unsigned long long RunId();
 
  private:
   void RunHooks(PlayerPhase phase);

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -157,6 +158,40 @@ TEST_F(LoomThreadsTest, WorkQueuedWithoutADispatcherWaitsForTheNextOne) {
   ASSERT_NE(Loom::Current(), nullptr);
   Step();
   EXPECT_TRUE(ran);
+}
+
+// Nothing queued by another thread outlives its player: with no game
+// playing the call is refused, and work held while a player's dispatcher
+// was gone is dropped with that player.
+TEST_F(LoomThreadsTest, NothingCarriesOverToTheNextPlayer) {
+  int ran = 0;  // main thread only
+  auto queueFromAnotherThread = [&] {
+    std::string error;
+    std::thread([&] {
+      try {
+        Loom::QueueOnMainThread([&ran] { ++ran; });
+      } catch (const std::runtime_error& e) {
+        error = e.what();
+      }
+    }).join();
+    return error;
+  };
+
+  StopPlayer();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(queueFromAnotherThread(), "Loom.QueueOnMainThread: no dispatcher while the game is not playing");
+  StartPlayer(10);
+  ASSERT_NE(Loom::Current(), nullptr);
+  Step(2);
+  EXPECT_EQ(ran, 0);
+
+  DestroyImmediate(Loom::Current()->gameObject());
+  EXPECT_EQ(queueFromAnotherThread(), "");  // held for this player's next dispatcher
+  StopPlayer();
+  StartPlayer(10);
+  ASSERT_NE(Loom::Current(), nullptr);
+  Step(2);
+  EXPECT_EQ(ran, 0);
 }
 
 TEST_F(LoomThreadsTest, RunAsyncNeverExceedsMaxThreads) {
