@@ -143,12 +143,12 @@ TEST_F(LoomFromLua, TimerTaskMadeByAScriptIsNeverListed) {
     t:Tick(0.25)
     t:Tick(0.5)
     t:Tick(1)
-    assert(k == 1 and t.Over)
+    assert(k == 2 and t.Over)  -- ticked by hand, a one-shot task fires whenever due
     local f = App.TimerTask(function() k = k + 100 end, -1, true)
     assert(f.Frame)
     f:Clear()
     f:Tick(1)
-    assert(k == 1)
+    assert(k == 2)
   )");
   EXPECT_EQ(tm->count(), 0u);
 }
