@@ -20,6 +20,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/time.h"
+#include "platform/java/android_log.h"
 #include "platform/java/interop.h"
 #include "shell/game.h"
 
@@ -93,6 +94,10 @@ int Run(const Options& o) {
   }
   if (!o.logFile.empty() && !eng::Log::OpenFile(o.logFile)) {
     Refuse("cannot write the log file '" + o.logFile + "'");
+    return kExitUsage;
+  }
+  if (!o.logcatFile.empty() && !platform::java::AndroidLog::OpenFile(o.logcatFile)) {
+    Refuse("cannot write the Android log file '" + o.logcatFile + "'");
     return kExitUsage;
   }
   eng::Log::SetStderr(true);

@@ -102,6 +102,12 @@ const std::vector<OptionSpec>& Specs() {
          o.logFile = std::string(v);
          return std::nullopt;
        }},
+      {"--logcat", true,
+       [](Options& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--logcat needs a file name");
+         o.logcatFile = std::string(v);
+         return std::nullopt;
+       }},
   };
   return specs;
 }
@@ -139,7 +145,7 @@ std::string_view NetworkName(NetworkReachability n) {
 std::string_view UsageLine() {
   return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
          "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] "
-         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE]";
+         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE] [--logcat FILE]";
 }
 
 std::string HelpText() {
@@ -159,6 +165,7 @@ std::string HelpText() {
          "  --resume-at FRAME  resume it once FRAME frames have run (after the pause)\n"
          "  --input FILE       feed the UI the timed pointer actions of FILE (docs/input-script.md)\n"
          "  --log FILE         also write the engine log to FILE\n"
+         "  --logcat FILE      also write the Android log to FILE (it is never part of the engine log)\n"
          "The run ends at the limit or when the game quits; exit status 0, or 2 on bad arguments or a bad input script.\n";
 }
 

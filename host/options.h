@@ -3,7 +3,7 @@
 //   korvane run GAME_DIR [--platform NAME] [--language NAME]
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
 //     [--time-scale X] [--realtime] [--pause-at FRAME [--resume-at FRAME]]
-//     [--input FILE] [--log FILE]
+//     [--input FILE] [--log FILE] [--logcat FILE]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +41,8 @@ struct Options {
   // Input script (docs/input-script.md) for the UI's input module.
   std::string inputFile;
   std::string logFile;
+  // The Android log's own file (its lines also go to stderr).
+  std::string logcatFile;
 };
 
 struct UsageError {

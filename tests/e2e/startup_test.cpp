@@ -33,7 +33,8 @@ class Startup : public GameRun {};
 
 TEST_F(Startup, AndroidMarkersComeInOrderAndTheScriptsStartInALaterFrame) {
   Pack(PackagedGame(), Streaming(), "packaged");
-  auto log = Run({"--platform", "android", "--frames", "5"});
+  const fs::path logcat = dir_ / "logcat.txt";
+  auto log = Run({"--platform", "android", "--frames", "5", "--logcat", logcat.string()});
   EXPECT_TRUE(InOrder(log, {
                                {"info", "===> Game.Awake"},
                                {"info", "===> Game.Start"},
@@ -58,6 +59,7 @@ TEST_F(Startup, AndroidMarkersComeInOrderAndTheScriptsStartInALaterFrame) {
   EXPECT_NE(start, std::string::npos) << err;
   EXPECT_LT(awake, start);
   EXPECT_EQ(err.find("[error] "), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(logcat), "E/Ostrel: ===> Game.Awake Native\nE/Ostrel: ===> Game.Start Native\n");
 }
 
 TEST_F(Startup, OffAndroidTheWholeStartRunsInTheFirstFrame) {

@@ -41,7 +41,7 @@ TEST(ParseArgs, Defaults) {
 TEST(ParseArgs, EveryOption) {
   Options o = ParseOk({"run", "--platform", "mac-editor", "--language", "english", "--network=carrier",
                        "--frames", "12", "--fps", "0", "--time-scale", "0.5", "--realtime", "--log",
-                       "out.log", "dir"});
+                       "out.log", "--logcat", "logcat.txt", "dir"});
   EXPECT_EQ(o.gameDir, "dir");
   EXPECT_EQ(o.platform, RuntimePlatform::OSXEditor);
   EXPECT_EQ(o.language, SystemLanguage::English);
@@ -51,6 +51,7 @@ TEST(ParseArgs, EveryOption) {
   EXPECT_EQ(o.timeScale, 0.5f);
   EXPECT_TRUE(o.realtime);
   EXPECT_EQ(o.logFile, "out.log");
+  EXPECT_EQ(o.logcatFile, "logcat.txt");
 
   EXPECT_EQ(ParseOk({"run", "d", "--seconds", "2.5"}).seconds, 2.5);
   EXPECT_EQ(ParseOk({"run", "d", "--network", "none"}).network, NetworkReachability::NotReachable);
@@ -115,6 +116,7 @@ TEST(ParseArgs, ErrorsNameTheirCause) {
       {{"run", "d", "--fps", "inf"}, "invalid value 'inf' for --fps"},
       {{"run", "d", "--time-scale", "x"}, "invalid value 'x' for --time-scale"},
       {{"run", "d", "--log", ""}, "--log needs a file name"},
+      {{"run", "d", "--logcat", ""}, "--logcat needs a file name"},
       {{"run", "d", "--frames", "3", "--seconds", "1"}, "--frames and --seconds exclude each other"},
       {{"run", "d", "--seconds", "1", "--fps", "0"}, "--seconds needs --fps above 0 or --realtime"},
       {{"run", "d", "--pause-at", "x"}, "invalid value 'x' for --pause-at"},
