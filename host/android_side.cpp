@@ -1,5 +1,6 @@
 #include "host/android_side.h"
 
+#include "platform/java/ad_library.h"
 #include "platform/java/android_log.h"
 #include "platform/java/json_object.h"
 
@@ -8,7 +9,13 @@ namespace host {
 using platform::java::SimValue;
 
 const std::vector<SimulatedLibrary>& SimulatedLibraries() {
-  static const std::vector<SimulatedLibrary> libraries = {};
+  static const std::vector<SimulatedLibrary> libraries = {
+      {"ads",
+       [](const SimValue* section) -> std::function<void()> {
+         auto settings = platform::java::AdLibrarySettings::FromSection(section);
+         return [settings] { platform::java::RegisterAdLibrary(settings); };
+       }},
+  };
   return libraries;
 }
 

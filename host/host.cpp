@@ -19,6 +19,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/engine/sync_context.h"
 #include "platform/engine/time.h"
 #include "platform/java/android_log.h"
 #include "platform/java/interop.h"
@@ -110,6 +111,7 @@ int Run(const Options& o) {
   settings.streamingAssetsPath = layout.streamingAssets;
   settings.persistentDataPath = layout.persistent;
   eng::Application::Configure(settings);
+  eng::SynchronizationContext::SetMainContextCurrent(o.syncContext);
   platform::java::Interop::FollowPlatform();
   if (o.platform == RuntimePlatform::Android) android->Register();
 

@@ -88,6 +88,11 @@ const std::vector<OptionSpec>& Specs() {
          o.realtime = true;
          return std::nullopt;
        }},
+      {"--no-sync-context", false,
+       [](Options& o, std::string_view) -> std::optional<std::string> {
+         o.syncContext = false;
+         return std::nullopt;
+       }},
       Valued("--pause-at", &Options::pauseAt, ParseCount, "a whole number of frames, 0 or more"),
       Valued("--resume-at", &Options::resumeAt, ParseCount, "a whole number of frames, 0 or more"),
       {"--input", true,
@@ -144,7 +149,7 @@ std::string_view NetworkName(NetworkReachability n) {
 
 std::string_view UsageLine() {
   return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
-         "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] "
+         "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] [--no-sync-context] "
          "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE] [--logcat FILE]";
 }
 
@@ -161,6 +166,8 @@ std::string HelpText() {
          "  --fps F            frames per second of the simulated clock (default 30; 0: frames of length 0)\n"
          "  --time-scale X     game time per real time (default 1)\n"
          "  --realtime         follow the wall clock instead of the simulated one\n"
+         "  --no-sync-context  the main thread has no synchronisation context (work from other threads\n"
+         "                     reaches the ad runtime's pump instead)\n"
          "  --pause-at FRAME   pause the application once FRAME frames have run\n"
          "  --resume-at FRAME  resume it once FRAME frames have run (after the pause)\n"
          "  --input FILE       feed the UI the timed pointer actions of FILE (docs/input-script.md)\n"

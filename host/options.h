@@ -2,7 +2,7 @@
 // Command line of the headless player:
 //   korvane run GAME_DIR [--platform NAME] [--language NAME]
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
-//     [--time-scale X] [--realtime] [--pause-at FRAME [--resume-at FRAME]]
+//     [--time-scale X] [--realtime] [--no-sync-context] [--pause-at FRAME [--resume-at FRAME]]
 //     [--input FILE] [--log FILE] [--logcat FILE]
 #include <cstdint>
 #include <optional>
@@ -34,6 +34,8 @@ struct Options {
   double fps = 30;
   float timeScale = 1;
   bool realtime = false;
+  // False: the main thread has no current synchronisation context.
+  bool syncContext = true;
   // The application pauses once this many frames have run, and resumes once
   // resumeAt frames have run (later than the pause).
   std::optional<int64_t> pauseAt;

@@ -1,12 +1,12 @@
 #include "host/startup_hooks.h"
 
+#include "mediation/startup_hook.h"
 #include "platform/engine/error.h"
 
 namespace host {
 
 std::vector<StartupHook> BeforeFirstSceneHooks() {
-  // The ad runtime's start-up hook joins this list with the runtime.
-  return {};
+  return {Talvoren::Mediation::TalvorenStartupHook()};
 }
 
 void RunBeforeFirstSceneHooks() {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/engine/ascii.h"
+#include "platform/engine/player.h"
 
 namespace platform::engine {
 namespace {
@@ -44,6 +45,8 @@ void Application::Configure(AppSettings settings) {
 }
 
 RuntimePlatform Application::platform() { return Copy().platform; }
+
+bool Application::isPlaying() { return Player::Current() != nullptr; }
 
 bool Application::isEditor() {
   auto p = platform();

@@ -43,6 +43,8 @@ class Application {
   static void Configure(AppSettings settings);
   static RuntimePlatform platform();
   static bool isEditor();
+  // True while a player runs frames (an editor outside play mode has none).
+  static bool isPlaying();
   static bool isMobilePlatform();
   static SystemLanguage systemLanguage();
   static NetworkReachability internetReachability();

@@ -1,11 +1,13 @@
 #include "platform/engine/sync_context.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
 #include "platform/engine/error.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread.h"
 
 namespace platform::engine {
 namespace {
@@ -55,6 +57,21 @@ void SynchronizationContext::Post(std::function<void()> work) {
   std::lock_guard<std::mutex> g(q.lock);
   q.items.push_back(std::move(work));
 }
+
+namespace {
+std::atomic<bool> g_main_current{true};
+}
+
+const SynchronizationContext* SynchronizationContext::Current() {
+  static const SynchronizationContext* main = new SynchronizationContext();
+  if (!g_main_current.load(std::memory_order_acquire) || !MainThread::IsCurrent()) return nullptr;
+  return main;
+}
+
+void SynchronizationContext::SetMainContextCurrent(bool on) { g_main_current.store(on, std::memory_order_release); }
+bool SynchronizationContext::mainContextCurrent() { return g_main_current.load(std::memory_order_acquire); }
+
+void SynchronizationContext::PostAsync(std::function<void()> work) const { Post(std::move(work)); }
 
 size_t SynchronizationContext::pending() {
   auto& q = Q();

@@ -9,9 +9,24 @@ namespace platform::engine {
 
 class SynchronizationContext {
  public:
+  // Posts to the main thread's context, from any thread.
   static void Post(std::function<void()> work);
   // Work waiting for the next drain.
   static size_t pending();
+
+  // The calling thread's current context: the main thread's on the main
+  // thread, none on every other thread. A run without a main-thread context
+  // (the host's --no-sync-context) has none anywhere; engine messages and
+  // Post still reach the main thread then.
+  static const SynchronizationContext* Current();
+  static void SetMainContextCurrent(bool on);
+  static bool mainContextCurrent();
+
+  // Work runs later on the context's thread, once per post; never waits.
+  void PostAsync(std::function<void()> work) const;
+
+ private:
+  SynchronizationContext() = default;
 };
 
 class EngineMessages {
