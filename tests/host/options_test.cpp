@@ -33,6 +33,7 @@ TEST(ParseArgs, Defaults) {
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(o.timeScale, 1);
   EXPECT_FALSE(o.realtime);
+  EXPECT_TRUE(o.syncContext);
   EXPECT_FALSE(o.pauseAt);
   EXPECT_FALSE(o.resumeAt);
   EXPECT_EQ(o.logFile, "");
@@ -40,8 +41,8 @@ TEST(ParseArgs, Defaults) {
 
 TEST(ParseArgs, EveryOption) {
   Options o = ParseOk({"run", "--platform", "mac-editor", "--language", "english", "--network=carrier",
-                       "--frames", "12", "--fps", "0", "--time-scale", "0.5", "--realtime", "--log",
-                       "out.log", "--logcat", "logcat.txt", "dir"});
+                       "--frames", "12", "--fps", "0", "--time-scale", "0.5", "--realtime", "--no-sync-context",
+                       "--log", "out.log", "--logcat", "logcat.txt", "dir"});
   EXPECT_EQ(o.gameDir, "dir");
   EXPECT_EQ(o.platform, RuntimePlatform::OSXEditor);
   EXPECT_EQ(o.language, SystemLanguage::English);
@@ -50,6 +51,7 @@ TEST(ParseArgs, EveryOption) {
   EXPECT_EQ(o.fps, 0);
   EXPECT_EQ(o.timeScale, 0.5f);
   EXPECT_TRUE(o.realtime);
+  EXPECT_FALSE(o.syncContext);
   EXPECT_EQ(o.logFile, "out.log");
   EXPECT_EQ(o.logcatFile, "logcat.txt");
 

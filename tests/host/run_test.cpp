@@ -77,6 +77,7 @@ TEST_F(RunTest, BadSimulationFileStopsTheRunBeforeAnyFrameWithFileLineAndReason)
   } cases[] = {
       {"{\n  \"ads\": [\n}", sim.string() + " line 3: invalid JSON: Invalid value.\n"},
       {"{\n\"adz\": {}}", sim.string() + " line 2: no simulated library reads a section \"adz\"\n"},
+      {"{\"ads\": {\n\"load\": {\"dealy\": 1}}}", sim.string() + " line 2: unknown key \"dealy\" in ads.load\n"},
   };
   for (auto& c : cases) {
     std::ofstream(sim) << c.text;
@@ -86,6 +87,14 @@ TEST_F(RunTest, BadSimulationFileStopsTheRunBeforeAnyFrameWithFileLineAndReason)
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.err, "korvane: " + c.err);
     }
+  }
+}
+
+TEST_F(RunTest, AGoodSimulationFileRunsWithOrWithoutASyncContext) {
+  std::ofstream(game_ / "simulation.json") << R"({"ads": {"version": "2.0", "load": [{"answer": "error"}]}})";
+  for (std::string flag : {"--fps=30", "--no-sync-context"}) {
+    Result r = Korvane({"run", game_.string(), "--frames", "3", flag});
+    EXPECT_EQ(r.status, 0) << r.err;
   }
 }
 

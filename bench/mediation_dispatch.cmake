@@ -1,0 +1,1 @@
+korvane_bench(mediation_dispatch_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/mediation_dispatch.cpp LIBS korvane_mediation)
