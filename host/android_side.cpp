@@ -1,12 +1,30 @@
 #include "host/android_side.h"
 
+#include <memory>
+
 #include "platform/java/ad_library.h"
 #include "platform/java/android_log.h"
+#include "platform/java/android_player.h"
 #include "platform/java/json_object.h"
+#include "platform/java/korvane_utils_sim.h"
+#include "platform/java/native_results_sim.h"
+#include "platform/java/oaid_sim.h"
+#include "platform/java/store_sim.h"
 
 namespace host {
 
-using platform::java::SimValue;
+namespace java = platform::java;
+using java::SimValue;
+
+namespace {
+
+// The results of the current run's schedule are sent while this lives.
+std::unique_ptr<platform::engine::LibraryThread>& NativeResultsThread() {
+  static auto* t = new std::unique_ptr<platform::engine::LibraryThread>();
+  return *t;
+}
+
+}  // namespace
 
 const std::vector<SimulatedLibrary>& SimulatedLibraries() {
   static const std::vector<SimulatedLibrary> libraries = {
@@ -14,6 +32,28 @@ const std::vector<SimulatedLibrary>& SimulatedLibraries() {
        [](const SimValue* section) -> std::function<void()> {
          auto settings = platform::java::AdLibrarySettings::FromSection(section);
          return [settings] { platform::java::RegisterAdLibrary(settings); };
+       }},
+      {"utils",
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = java::UtilsSettings::FromSection(s)] { java::RegisterKorvaneUtils(settings); };
+       }},
+      {"channelReader",
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = java::ChannelSettings::FromSection(s)] { java::RegisterChannelReader(settings); };
+       }},
+      {"oaid",
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = java::OaidSettings::FromSection(s)] { java::RegisterOaidLibrary(settings); };
+       }},
+      {"store",
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = java::StoreSettings::FromSection(s)] { java::InstallStoreSimulation(settings); };
+       }},
+      {"nativeResults",
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = java::NativeResultsSettings::FromSection(s)] {
+           NativeResultsThread() = java::StartNativeResults(settings);
+         };
        }},
   };
   return libraries;
@@ -32,6 +72,7 @@ SimulatedAndroid::SimulatedAndroid(const platform::java::SimulationFile& file) {
 void SimulatedAndroid::Register() const {
   platform::java::RegisterAndroidLog();
   platform::java::RegisterJsonObject();
+  platform::java::RegisterAndroidPlayer();
   for (auto& reg : registrations_) reg();
 }
 

@@ -27,7 +27,8 @@ class SimulatedAndroid {
   // Reads each library's section; raises platform::java::SimulationError for
   // a refused section or one that no library owns. Nothing is registered yet.
   explicit SimulatedAndroid(const platform::java::SimulationFile& file = {});
-  // Registers android.util.Log, org.json.JSONObject and every library.
+  // Registers android.util.Log, org.json.JSONObject, the engine's player class
+  // and every library.
   void Register() const;
 
  private:

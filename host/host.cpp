@@ -11,6 +11,7 @@
 
 #include "components/component_shutdown.h"
 #include "components/wrap_components.h"
+#include "services/wrap_services.h"
 #include "host/android_side.h"
 #include "host/first_scene.h"
 #include "host/game_dir.h"
@@ -33,11 +34,12 @@ namespace eng = platform::engine;
 void Refuse(const std::string& reason) { std::fprintf(stderr, "korvane: %s\n", reason.c_str()); }
 
 // What the shell cannot name itself: the component kinds its shutdown
-// destroys and the components' script bindings.
+// destroys and the script bindings of the components and services.
 void WireShell() {
   App::RegisterComponentShutdown();
   App::Game::ClearBindings();
   App::Game::AddBindings(&App::WrapComponents);
+  App::Game::AddBindings(&App::WrapServices);
 }
 
 // Pauses or resumes the application once `ran` frames have run.

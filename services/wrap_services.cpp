@@ -1,0 +1,12 @@
+#include "services/wrap_services.h"
+
+namespace App {
+
+void WrapServices(platform::lua::Registry& r) {
+  WrapAndroidKorvaneUtils(r);
+  WrapNativeResp(r);
+  WrapOAIDozv(r);
+  WrapCTapTap(r);
+}
+
+}  // namespace App

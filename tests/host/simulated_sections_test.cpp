@@ -1,0 +1,71 @@
+// The services' sections of the simulation file: each refusal names the line
+// and the key, and a file that uses every key is accepted.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/android_side.h"
+#include "platform/java/simulation.h"
+
+namespace {
+
+using platform::java::SimulationError;
+using platform::java::SimulationFile;
+
+TEST(SimulatedSections, EveryKeyOfTheServicesSectionsIsAccepted) {
+  EXPECT_NO_THROW(host::SimulatedAndroid(SimulationFile::Parse(R"({
+    "utils": {"classes": ["a.B"], "channel": null, "comment": "c", "unique": "u", "deviceInfo": "{}",
+              "battery": 1, "fail": ["installApk", "getbattery"]},
+    "channelReader": {"channel": "cn", "fail": false},
+    "oaid": {"outcome": "error", "id": "x", "error": "e", "delay": 1.5},
+    "store": {"delay": 0, "init": "fail", "initCode": 3, "initMessage": null, "signedIn": true,
+              "login": "none", "loginError": "e",
+              "account": {"openid": "o", "unionid": "u", "name": "n", "avatar": "", "email": "",
+                          "access_token": {"kid": "k", "expires": 7200, "ok": true, "none": null}},
+              "compliance": [{"code": 1030, "message": null, "delay": 2}],
+              "paymentLimit": "none", "paymentStatus": 0, "paymentError": "e",
+              "submitPayment": "error", "submitError": "e"},
+    "nativeResults": {"object": "Glue", "results": [{"at": 1, "method": "WxMini", "text": ""}]}
+  })")));
+}
+
+TEST(SimulatedSections, MalformedSectionsAreRefusedWithLineAndReason) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* reason;
+  } cases[] = {
+      {"{\"utils\": []}", 1, "utils must be an object, not a list"},
+      {"{\"utils\":\n {\"batery\": 1}}", 2, "unknown key \"batery\" in utils"},
+      {"{\"utils\": {\"battery\": 2}}", 1, "utils.battery must be a number from 0 to 1"},
+      {"{\"utils\": {\"fail\": [\"explode\"]}}", 1, "utils.fail names no method of com.korvane.Utils: explode"},
+      {"{\"utils\": {\"channel\": 5}}", 1, "utils.channel must be a text, not a number"},
+      {"{\"channelReader\": {\"fail\": \"yes\"}}", 1, "channelReader.fail must be true or false, not a text"},
+      {"{\"oaid\": {\"outcome\": \"maybe\"}}", 1,
+       "oaid.outcome must be one of \"id\", \"empty\", \"null\", \"error\", \"silent\""},
+      {"{\"oaid\": {\"delay\": -1}}", 1, "oaid.delay must be 0 or more seconds"},
+      {"{\"store\": {\"login\": \"Success\"}}", 1, "store.login must be one of \"success\", \"cancel\", \"error\", \"none\""},
+      {"{\"store\": {\"initCode\": 4294967296}}", 1, "store.initCode must fit in 32 bits"},
+      {"{\"store\": {\"compliance\": [{\"message\": \"m\"}]}}", 1, "store.compliance[0].code is missing"},
+      {"{\"store\": {\"compliance\": {}}}", 1, "store.compliance must be a list, not an object"},
+      {"{\"store\": {\"account\": {\"access_token\": {\"k\": [1]}}}}", 1,
+       "store.account.access_token.k must be a text, a number, a flag or null"},
+      {"{\"store\": {\"account\": {\"openid\": 7}}}", 1, "store.account.openid must be a text, not a number"},
+      {"{\"nativeResults\": {\"results\": [{\"at\": 1}]}}", 1, "nativeResults.results[0].method is missing"},
+      {"{\"nativeResults\": {\"results\": [{\"method\": \"MobPreVerify\"}]}}", 1,
+       "nativeResults.results[0].method must be one of \"AliAuth\", \"WxLogin\", \"WxShare\", \"Wxpay\", \"WxMini\", "
+       "\"MobSubPolicy\", \"MobVerifyPageCall\", \"MobOtherWay\""},
+      {"{\"nativeResults\": {\"object\": \"\"}}", 1, "nativeResults.object must not be empty"},
+  };
+  for (auto& c : cases) {
+    try {
+      host::SimulatedAndroid android(SimulationFile::Parse(c.text));
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const SimulationError& e) {
+      EXPECT_EQ(e.line(), c.line) << c.text;
+      EXPECT_EQ(std::string(e.what()), c.reason) << c.text;
+    }
+  }
+}
+
+}  // namespace

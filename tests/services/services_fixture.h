@@ -1,0 +1,69 @@
+#pragma once
+// A running player with the simulated Android side and a script environment
+// that carries the engine's and the services' script faces. Each test
+// registers the simulations it drives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/engine/player.h"
+#include "platform/java/android_log.h"
+#include "platform/java/android_player.h"
+#include "platform/java/interop.h"
+#include "platform/lua/env.h"
+#include "platform/lua/registry.h"
+#include "platform/lua/wrap_engine.h"
+#include "services/android_korvane_utils.h"
+#include "services/oaidozv.h"
+#include "services/wrap_services.h"
+#include "tests/platform_lua/lua_test_util.h"
+
+namespace services_test {
+
+namespace engine = platform::engine;
+namespace java = platform::java;
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetStderr(false);
+    java::JavaRegistry::Clear();
+    java::Interop::SetEnabled(true);
+    java::RegisterAndroidLog();
+    java::RegisterAndroidPlayer();
+    ResetServices();
+    player_ = std::make_unique<engine::Player>(engine::PlayerSettings{.fps = 10});
+    env_ = std::make_unique<platform::lua::Env>();
+    platform::lua::Registry r;
+    platform::lua::WrapEngine(r);
+    App::WrapServices(r);
+    r.Install(*env_);
+  }
+  void TearDown() override {
+    env_.reset();
+    player_->DestroyScene();
+    player_.reset();
+    ResetServices();
+    java::JavaRegistry::Clear();
+    java::Interop::FollowPlatform();
+  }
+  static void ResetServices() {
+    App::AndroidKorvaneUtils::ResetForTests();
+    Korvane::SDK::OAIDozv::ResetForTests();
+  }
+
+  void Step(int frames = 1) { player_->Step(frames); }
+  void Run(const std::string& code) { lua_script::Run(*env_, code); }
+  std::string ErrorOf(const std::string& code) { return platform::lua::testing::ErrorOf(*env_, code); }
+  template <class T>
+  T Eval(const std::string& expr) {
+    return platform::lua::testing::Eval<T>(*env_, expr);
+  }
+
+  std::unique_ptr<engine::Player> player_;
+  std::unique_ptr<platform::lua::Env> env_;
+};
+
+}  // namespace services_test
