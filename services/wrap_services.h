@@ -1,6 +1,6 @@
 #pragma once
 // Script bindings of the platform services. They build on the engine's
-// script face (platform::lua::WrapEngine) in the same registry.
+// script face (platform::face::WrapEngine) in the same registry.
 namespace platform::lua {
 class Registry;
 }

@@ -14,7 +14,7 @@
 #include "platform/java/interop.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/lua/wrap_engine.h"
+#include "platform/face/wrap_engine.h"
 #include "services/android_korvane_utils.h"
 #include "services/oaidozv.h"
 #include "services/wrap_services.h"
@@ -37,7 +37,7 @@ class ServicesTest : public ::testing::Test {
     player_ = std::make_unique<engine::Player>(engine::PlayerSettings{.fps = 10});
     env_ = std::make_unique<platform::lua::Env>();
     platform::lua::Registry r;
-    platform::lua::WrapEngine(r);
+    platform::face::WrapEngine(r);
     App::WrapServices(r);
     r.Install(*env_);
   }
