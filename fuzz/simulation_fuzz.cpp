@@ -1,9 +1,11 @@
 // The simulation file reader on arbitrary bytes: it either parses or refuses
-// with a SimulationError, and whatever parses can be walked.
+// with a SimulationError, whatever parses can be walked, and the ad
+// library's section reader either reads or refuses.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/java/ad_library.h"
 #include "platform/java/simulation.h"
 
 namespace {
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto f = platform::java::SimulationFile::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     for (auto& [name, line] : f.Sections()) Walk(*f.Section(name), 0);
+    platform::java::AdLibrarySettings::FromSection(f.Section("ads"));
   } catch (const platform::java::SimulationError&) {
   }
   return 0;

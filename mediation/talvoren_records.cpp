@@ -38,7 +38,7 @@ std::shared_ptr<const TalvorenInitResult> TalvorenInitResult::AlreadyInitialized
 }
 
 TalvorenError::TalvorenError(NullableText code, NullableText message, NullableText adapter, NullableText network)
-    : code_(code && !code->empty() ? std::move(*code) : "unknown"),
+    : code_(code && !code->empty() ? std::move(*code) : TalvorenErrorCodes::Unknown),
       message_(message ? std::move(*message) : std::string()),
       adapter_(std::move(adapter)),
       network_(std::move(network)) {}

@@ -81,6 +81,34 @@ class TalvorenError final {
   NullableText network_;
 };
 
+// Every error code of the runtime, with the fixed messages. Errors made
+// without a code get "unknown"; the library's own codes pass unchanged.
+namespace TalvorenErrorCodes {
+inline constexpr const char* InvalidConfig = "invalid_config";
+inline constexpr const char* BridgeError = "bridge_error";
+inline constexpr const char* InvalidRequest = "invalid_request";
+inline constexpr const char* InvalidSpaceId = "invalid_space_id";
+inline constexpr const char* AndroidInvalidOptions = "android_invalid_options";
+inline constexpr const char* AndroidInitFailed = "android_init_failed";
+inline constexpr const char* AndroidError = "android_error";
+inline constexpr const char* AndroidException = "android_exception";
+inline constexpr const char* UnsupportedType = "unsupported_type";
+inline constexpr const char* InvalidHandle = "invalid_handle";
+inline constexpr const char* Unknown = "unknown";
+}  // namespace TalvorenErrorCodes
+
+namespace TalvorenErrorMessages {
+inline constexpr const char* ConfigMissing = "TalvorenAdConfig cannot be null";
+inline constexpr const char* ConfigNotMapped = "Failed to map TalvorenAdConfig to native options";
+inline constexpr const char* InitializationFailed = "Initialization failed";
+inline constexpr const char* RequestMissing = "TalvorenAdRequest cannot be null";
+inline constexpr const char* SpaceIdNotPositive = "TalvorenAdRequest.SpaceId must be greater than zero";
+inline constexpr const char* OptionsMissing = "Initialization options cannot be null";
+inline constexpr const char* BridgeRequestMissing = "Request cannot be null";
+inline constexpr const char* UnsupportedAdType = "Unsupported ad type: {0}";  // {0}: the type's name
+inline constexpr const char* NullHandle = "Bridge returned null handle";
+}  // namespace TalvorenErrorMessages
+
 class TalvorenRewardVerificationEventArgs final {
  public:
   bool IsVerified() const { return is_verified_; }
