@@ -5,6 +5,9 @@
 #include <string>
 
 #include "host/android_side.h"
+#include "platform/engine/log.h"
+#include "platform/java/ad_library.h"
+#include "platform/java/interop.h"
 #include "platform/java/simulation.h"
 
 namespace {
@@ -66,6 +69,22 @@ TEST(SimulatedSections, MalformedSectionsAreRefusedWithLineAndReason) {
       EXPECT_EQ(std::string(e.what()), c.reason) << c.text;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The host hands the ad library its section: the version it then reports
+// comes from the file.
+TEST(SimulatedSections, TheAdLibraryGetsItsSection) {
+  platform::engine::Log::SetStderr(false);
+  platform::java::Interop::SetEnabled(true);
+  host::SimulatedAndroid(SimulationFile::Parse(R"({"ads": {"version": "9.9"}})")).Register();
+  platform::java::JavaClass ads(platform::java::kAdLibraryClass);
+  EXPECT_EQ(ads.CallStatic<std::optional<std::string>>("getSdkVersion"), "9.9");
+  platform::java::JavaRegistry::Clear();
+  platform::java::Interop::FollowPlatform();
 }
 
 }  // namespace
