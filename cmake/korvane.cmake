@@ -15,6 +15,12 @@ if(_san)
   add_link_options(${_san})
 endif()
 
+# Checking Lua stack guards (platform/lua/stack.h) in debug and sanitizer
+# builds: a binding that leaves the stack unbalanced aborts at once.
+if(_san OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_compile_definitions(korvane_options INTERFACE KORVANE_LUA_STACK_CHECK)
+endif()
+
 # korvane_library(NAME SOURCES... [DEPS ...]): one library per folder.
 function(korvane_library name)
   cmake_parse_arguments(KL "" "" "SOURCES;DEPS" ${ARGN})

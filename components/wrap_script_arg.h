@@ -10,23 +10,13 @@
 
 #include "components/script_arg.h"
 #include "platform/lua/convert.h"
+#include "platform/lua/value.h"
 
-namespace App::detail {
-
-// A script value held for C++; released when the last copy goes.
-struct LuaValueRef {
-  std::shared_ptr<platform::lua::detail::State> st;
-  int ref = LUA_NOREF;
-  LuaValueRef(std::shared_ptr<platform::lua::detail::State> s, int r) : st(std::move(s)), ref(r) {}
-  ~LuaValueRef() {
-    if (st) st->Unref(ref);
-  }
-  LuaValueRef(const LuaValueRef&) = delete;
-  LuaValueRef& operator=(const LuaValueRef&) = delete;
-};
+namespace App::script_arg {
+// Marks the handles this bridge made (each a platform::lua::Value), so it
+// only unpacks its own.
 inline constexpr char kLuaValueKind = 0;
-
-}  // namespace App::detail
+}  // namespace App::script_arg
 
 template <>
 struct platform::lua::Conv<App::ScriptArg> {
@@ -48,13 +38,9 @@ struct platform::lua::Conv<App::ScriptArg> {
         const char* s = lua_tolstring(L, i, &n);
         return App::ScriptArg(std::string(s, n));
       }
-      default: {
-        lua_pushvalue(L, i);
-        int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-        auto* st = detail::State::From(L);
-        return App::ScriptArg::FromOpaque(std::make_shared<const App::detail::LuaValueRef>(st->shared_from_this(), ref),
-                                          &App::detail::kLuaValueKind);
-      }
+      default:
+        return App::ScriptArg::FromOpaque(std::make_shared<const Value>(Value::FromStack(L, i)),
+                                          &App::script_arg::kLuaValueKind);
     }
   }
   static void Push(lua_State* L, const App::ScriptArg& a) {
@@ -75,11 +61,8 @@ struct platform::lua::Conv<App::ScriptArg> {
             PushShared(L, v);
           } else {
             // Another environment's value (or another bridge's) is nil here.
-            const auto* h = v.kind == &App::detail::kLuaValueKind
-                                ? static_cast<const App::detail::LuaValueRef*>(v.handle.get())
-                                : nullptr;
-            if (h && h->st.get() == detail::State::From(L) && !h->st->disposed)
-              lua_rawgeti(L, LUA_REGISTRYINDEX, h->ref);
+            if (v.kind == &App::script_arg::kLuaValueKind)
+              static_cast<const Value*>(v.handle.get())->Push(L);
             else
               lua_pushnil(L);
           }

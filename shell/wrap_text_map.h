@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/lua/convert.h"
+#include "platform/lua/stack.h"
 #include "shell/text_map.h"
 
 namespace platform::lua {
@@ -14,6 +15,7 @@ struct Conv<App::TextMap> {
   // 2 for a table of strings, 1 for an empty table (it fits lists too).
   static int Match(lua_State* L, int i) {
     if (lua_type(L, i) != LUA_TTABLE) return 0;
+    StackCheck check(L);
     i = lua_absindex(L, i);
     bool any = false;
     lua_pushnil(L);
@@ -29,17 +31,18 @@ struct Conv<App::TextMap> {
     return any ? 2 : 1;
   }
   static App::TextMap Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TTABLE) throw detail::ConvertError(detail::Expected(L, i, Name(L)));
+    if (lua_type(L, i) != LUA_TTABLE) throw ConvertError(Expected(L, i, Name(L)));
     i = lua_absindex(L, i);
     App::TextMap out;
-    detail::StackGuard guard(L);
+    StackGuard guard(L);  // frees the key and value when a pair does not fit
+    StackCheck check(L);
     lua_pushnil(L);
     while (lua_next(L, i)) {
-      if (lua_type(L, -2) != LUA_TSTRING) throw detail::ConvertError("table key must be a string");
+      if (lua_type(L, -2) != LUA_TSTRING) throw ConvertError("table key must be a string");
       std::size_t kn = 0, vn = 0;
       const char* k = lua_tolstring(L, -2, &kn);
       if (lua_type(L, -1) != LUA_TSTRING) {
-        throw detail::ConvertError("field '" + std::string(k, kn) + "': " + detail::Expected(L, -1, "string"));
+        throw ConvertError("field '" + std::string(k, kn) + "': " + Expected(L, -1, "string"));
       }
       const char* v = lua_tolstring(L, -1, &vn);
       out.Set(std::string(k, kn), std::string(v, vn));
@@ -48,6 +51,7 @@ struct Conv<App::TextMap> {
     return out;
   }
   static void Push(lua_State* L, const App::TextMap& map) {
+    StackCheck check(L, 1);
     lua_createtable(L, 0, static_cast<int>(map.size()));
     for (const auto& [key, value] : map) {
       lua_pushlstring(L, key.data(), key.size());

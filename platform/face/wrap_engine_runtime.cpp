@@ -18,11 +18,13 @@ using engine::Time;
 // Debug.Log(message): any value, written as tostring writes it.
 template <engine::LogLevel Level>
 int DebugLog(lua_State* L) {
+  StackCheck check(L);
   luaL_checkany(L, 1);
   size_t n;
   const char* s = luaL_tolstring(L, 1, &n);
   engine::Log::Write(Level, std::string_view(s, n));
-  return 0;
+  lua_pop(L, 1);  // the text luaL_tolstring pushed
+  return check.Results(0);
 }
 
 struct TimeTag {};

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,7 +24,9 @@
 #include "platform/lua/detail.h"
 #include "platform/lua/env.h"
 #include "platform/lua/function.h"
+#include "platform/lua/stack.h"
 #include "platform/lua/type.h"
+#include "platform/lua/value.h"
 
 namespace platform::lua {
 
@@ -32,16 +35,24 @@ struct Conv {
   static constexpr bool builtin = false;
 };
 
+// A value that does not fit: what Get throws (the dispatcher adds the member
+// and the argument to the message).
+struct ConvertError : std::runtime_error {
+  explicit ConvertError(const std::string& reason) : std::runtime_error(reason) {}
+  int index = -1;  // parameter position, self included
+};
+
+// "string expected, got number" for the value at idx.
+inline std::string Expected(lua_State* L, int idx, const std::string& what) {
+  return what + " expected, got " + detail::TypeNameAt(L, idx);
+}
+
 namespace detail {
 
 template <class T>
 concept Builtin = Conv<T>::builtin;
 template <class T>
 concept BoundClass = std::is_class_v<T> && !Builtin<T>;
-
-inline std::string Expected(lua_State* L, int idx, const std::string& what) {
-  return what + " expected, got " + TypeNameAt(L, idx);
-}
 
 template <class T>
 struct ClassConv {
@@ -132,7 +143,7 @@ struct Conv<bool> {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) { return lua_type(L, i) == LUA_TBOOLEAN ? 2 : 0; }
   static bool Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TBOOLEAN) throw detail::ConvertError(detail::Expected(L, i, "boolean"));
+    if (lua_type(L, i) != LUA_TBOOLEAN) throw ConvertError(Expected(L, i, "boolean"));
     return lua_toboolean(L, i) != 0;
   }
   static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
@@ -154,7 +165,7 @@ struct Conv<T> {
   // 2 for an integer, 1 for a float with an integral value; 0 otherwise.
   static int Read(lua_State* L, int i, T* out, std::string* why) {
     if (lua_type(L, i) != LUA_TNUMBER) {
-      if (why) *why = detail::Expected(L, i, "integer");
+      if (why) *why = Expected(L, i, "integer");
       return 0;
     }
     lua_Integer v;
@@ -181,7 +192,7 @@ struct Conv<T> {
   static T Get(lua_State* L, int i) {
     T v{};
     std::string why;
-    if (!Read(L, i, &v, &why)) throw detail::ConvertError(why);
+    if (!Read(L, i, &v, &why)) throw ConvertError(why);
     return v;
   }
   static void Push(lua_State* L, T v) {
@@ -205,7 +216,7 @@ struct Conv<T> {
     return lua_isinteger(L, i) ? 1 : 2;
   }
   static T Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TNUMBER) throw detail::ConvertError(detail::Expected(L, i, "number"));
+    if (lua_type(L, i) != LUA_TNUMBER) throw ConvertError(Expected(L, i, "number"));
     return static_cast<T>(lua_tonumber(L, i));
   }
   static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
@@ -234,7 +245,7 @@ struct Conv<std::string> {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING ? 1 : 0; }
   static std::string Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING) throw detail::ConvertError(detail::Expected(L, i, "string"));
+    if (lua_type(L, i) != LUA_TSTRING) throw ConvertError(Expected(L, i, "string"));
     size_t n;
     const char* s = lua_tolstring(L, i, &n);
     return std::string(s, n);
@@ -249,7 +260,7 @@ struct Conv<std::string_view> {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) { return Conv<std::string>::Match(L, i); }
   static std::string_view Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING) throw detail::ConvertError(detail::Expected(L, i, "string"));
+    if (lua_type(L, i) != LUA_TSTRING) throw ConvertError(Expected(L, i, "string"));
     size_t n;
     const char* s = lua_tolstring(L, i, &n);
     return std::string_view(s, n);
@@ -263,7 +274,7 @@ struct Conv<const char*> {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) { return Conv<std::string>::Match(L, i); }
   static const char* Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING) throw detail::ConvertError(detail::Expected(L, i, "string"));
+    if (lua_type(L, i) != LUA_TSTRING) throw ConvertError(Expected(L, i, "string"));
     return lua_tostring(L, i);
   }
   static void Push(lua_State* L, const char* v) {
@@ -304,6 +315,7 @@ struct Elem {
 // elements' levels, 0 when one does not fit, `empty` for an empty table.
 template <class E>
 int MatchSequence(lua_State* L, int i, int empty) {
+  StackCheck check(L);
   i = lua_absindex(L, i);
   lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, i));
   if (n == 0) return empty;
@@ -331,6 +343,7 @@ std::vector<T> GetSequence(lua_State* L, int i) {
   for (lua_Integer k = 1; k <= n; ++k) {
     StackGuard g(L);  // before the push, so each element's slot is freed
     lua_rawgeti(L, i, k);
+    StackCheck check(L);  // the element's own conversion is balanced
     try {
       out.push_back(E::Get(L, -1));
     } catch (const ConvertError& e) {
@@ -342,6 +355,7 @@ std::vector<T> GetSequence(lua_State* L, int i) {
 
 // True when the table at i has keys other than 1..rawlen.
 inline bool HasNonSequenceKeys(lua_State* L, int i, lua_Integer n) {
+  StackCheck check(L);
   i = lua_absindex(L, i);
   lua_pushnil(L);
   while (lua_next(L, i)) {
@@ -374,7 +388,7 @@ struct Conv<std::vector<uint8_t>> {
       const char* s = lua_tolstring(L, i, &n);
       return std::vector<uint8_t>(s, s + n);
     }
-    if (t != LUA_TTABLE) throw detail::ConvertError(detail::Expected(L, i, "bytes"));
+    if (t != LUA_TTABLE) throw ConvertError(Expected(L, i, "bytes"));
     return detail::GetSequence<uint8_t, Conv<uint8_t>>(L, i);
   }
   static void Push(lua_State* L, const std::vector<uint8_t>& v) {
@@ -395,11 +409,12 @@ struct Conv<std::vector<T>> {
     return detail::MatchSequence<detail::Elem<T>>(L, i, 1);
   }
   static std::vector<T> Get(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TTABLE) throw detail::ConvertError(detail::Expected(L, i, Name(L)));
+    if (lua_type(L, i) != LUA_TTABLE) throw ConvertError(Expected(L, i, Name(L)));
     return detail::GetSequence<T, detail::Elem<T>>(L, i);
   }
   static void Push(lua_State* L, const std::vector<T>& v) {
     luaL_checkstack(L, 4, "nested table too deep");
+    StackCheck check(L, 1);
     lua_createtable(L, static_cast<int>(v.size()), 0);
     lua_Integer k = 1;
     for (const auto& e : v) {
@@ -418,6 +433,7 @@ struct MapConv {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) {
     if (lua_type(L, i) != LUA_TTABLE) return 0;
+    StackCheck check(L);
     i = lua_absindex(L, i);
     int level = 2;
     bool any = false;
@@ -439,7 +455,8 @@ struct MapConv {
     if (lua_type(L, i) != LUA_TTABLE) throw ConvertError(Expected(L, i, Name(L)));
     i = lua_absindex(L, i);
     M out;
-    StackGuard g(L);
+    StackGuard g(L);  // frees the key and value when an element does not fit
+    StackCheck check(L);
     luaL_checkstack(L, 4, "nested table too deep");
     lua_pushnil(L);
     while (lua_next(L, i)) {
@@ -458,6 +475,7 @@ struct MapConv {
   }
   static void Push(lua_State* L, const M& m) {
     luaL_checkstack(L, 4, "nested table too deep");
+    StackCheck check(L, 1);
     lua_createtable(L, 0, static_cast<int>(m.size()));
     for (const auto& [k, v] : m) {
       lua_pushlstring(L, k.data(), k.size());
@@ -497,7 +515,7 @@ struct Conv<std::nullptr_t> {
   static constexpr bool builtin = true;
   static int Match(lua_State* L, int i) { return lua_isnoneornil(L, i) ? 2 : 0; }
   static std::nullptr_t Get(lua_State* L, int i) {
-    if (!lua_isnoneornil(L, i)) throw detail::ConvertError(detail::Expected(L, i, "nil"));
+    if (!lua_isnoneornil(L, i)) throw ConvertError(Expected(L, i, "nil"));
     return nullptr;
   }
   static void Push(lua_State* L, std::nullptr_t) { lua_pushnil(L); }
@@ -517,7 +535,7 @@ struct Conv<std::shared_ptr<T>> {
     if (lua_isnoneornil(L, i)) return nullptr;
     detail::Box* box = nullptr;
     U* p = detail::ClassConv<U>::TryGet(L, i, &box);
-    if (!p) throw detail::ConvertError(detail::Expected(L, i, Name(L)));
+    if (!p) throw ConvertError(Expected(L, i, Name(L)));
     return std::shared_ptr<T>(box->hold, p);
   }
   static void Push(lua_State* L, const std::shared_ptr<T>& p) { PushShared(L, p); }
@@ -535,7 +553,7 @@ struct Conv<Function> {
   static Function Get(lua_State* L, int i) {
     int t = lua_type(L, i);
     if (t == LUA_TNIL || t == LUA_TNONE) return Function();
-    if (t != LUA_TFUNCTION) throw detail::ConvertError(detail::Expected(L, i, "function"));
+    if (t != LUA_TFUNCTION) throw ConvertError(Expected(L, i, "function"));
     return Function::FromStack(L, i);
   }
   static void Push(lua_State* L, const Function& f) {
@@ -545,6 +563,16 @@ struct Conv<Function> {
       lua_pushnil(L);
   }
   static std::string Name(lua_State*) { return "function"; }
+};
+
+// Any Lua value, held by reference; nil gives an empty Value.
+template <>
+struct Conv<Value> {
+  static constexpr bool builtin = true;
+  static int Match(lua_State*, int) { return 2; }
+  static Value Get(lua_State* L, int i) { return Value::FromStack(L, i); }
+  static void Push(lua_State* L, const Value& v) { v.Push(L); }
+  static std::string Name(lua_State*) { return "any value"; }
 };
 
 template <class R, class... A>
@@ -579,7 +607,7 @@ struct Conv<Delegate<R(A...)>> {
       return;
     }
     if (d.identity().first == detail::State::From(L) && d.source()) {
-      auto ref = std::static_pointer_cast<const detail::FunctionRef>(d.source());
+      auto ref = std::static_pointer_cast<const detail::HeldRef>(d.source());
       lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
       return;
     }
@@ -596,7 +624,7 @@ struct Conv<Type> {
   static int Match(lua_State* L, int i) { return Lookup(L, i) ? 2 : 0; }
   static Type Get(lua_State* L, int i) {
     const detail::ClassInfo* c = Lookup(L, i);
-    if (!c) throw detail::ConvertError(detail::Expected(L, i, "class"));
+    if (!c) throw ConvertError(Expected(L, i, "class"));
     return Type(c);
   }
   static void Push(lua_State* L, const Type& t);
@@ -691,7 +719,7 @@ template <class T>
 void Push(lua_State* L, T&& value) {
   detail::PushResult<T&&>(L, std::forward<T>(value));
 }
-// Throws detail::ConvertError (a std::runtime_error) when the value does not fit.
+// Throws ConvertError (a std::runtime_error) when the value does not fit.
 template <class T>
 std::remove_cvref_t<T> Get(lua_State* L, int idx) {
   using B = std::remove_cvref_t<T>;
@@ -707,11 +735,12 @@ void WarnDisposedCall();
 
 template <class R, class... A>
 R Function::Call(A&&... args) const {
-  if (!ref_) throw std::bad_function_call();
+  const auto& ref = value_.ref();
+  if (!ref) throw std::bad_function_call();
   // The interpreter is the main thread's: from any other thread a call would
   // run alongside the scripts and corrupt the state.
   if (!engine::MainThread::IsCurrent()) throw ScriptError("a Lua function cannot be called off the main thread", "");
-  const auto& st = ref_->st;
+  const auto& st = ref->st;
   if (st->disposed || !st->L) {
     WarnDisposedCall();
     if constexpr (std::is_void_v<R>)
@@ -721,11 +750,11 @@ R Function::Call(A&&... args) const {
   }
   lua_State* L = st->L;
   detail::CallDepth depth(st);
-  detail::StackGuard guard(L);
+  StackGuard guard(L);
   if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 4)) throw ScriptError("Lua stack overflow", "");
   lua_pushcfunction(L, detail::MessageHandler);
   int handler = lua_gettop(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
   (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
   int rc = lua_pcall(L, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1, handler);
   if (rc != LUA_OK) detail::ThrowScriptError(L, *st, rc);

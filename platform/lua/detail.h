@@ -1,5 +1,8 @@
 #pragma once
 // Internals shared by the environment, the conversions and the registry.
+// Nothing outside platform/lua/ includes this header or names `detail`: code
+// elsewhere uses the public headers (env.h, registry.h, convert.h,
+// function.h, value.h, stack.h, type.h, delegate.h).
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/lua/lua_api.h"
+#include "platform/lua/stack.h"
 
 namespace platform::engine {
 class Object;
@@ -67,25 +71,6 @@ class CallDepth {
 };
 
 void CloseState(State& st);
-
-// Restores the stack top on scope exit.
-class StackGuard {
- public:
-  explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
-  ~StackGuard() { lua_settop(L_, top_); }
-  StackGuard(const StackGuard&) = delete;
-  StackGuard& operator=(const StackGuard&) = delete;
-
- private:
-  lua_State* L_;
-  int top_;
-};
-
-// A conversion failure; the dispatcher adds the member and argument.
-struct ConvertError : std::runtime_error {
-  explicit ConvertError(const std::string& reason) : std::runtime_error(reason) {}
-  int index = -1;  // parameter position, self included
-};
 
 // One overload of a member.
 struct Callable {

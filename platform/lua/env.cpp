@@ -219,7 +219,7 @@ void Env::DoString(std::string_view code, const std::string& chunkName) {
   if (st->disposed || !st->L) throw ScriptError("the script environment is disposed", "");
   lua_State* L = st->L;
   detail::CallDepth depth(st);
-  detail::StackGuard guard(L);
+  StackGuard guard(L);
   lua_pushcfunction(L, detail::MessageHandler);
   int handler = lua_gettop(L);
   if (LoadChunk(L, code, chunkName) != LUA_OK) {

@@ -1,22 +1,11 @@
 #pragma once
-// A Lua function held by C++ through a registry reference.
-#include <memory>
+// A Lua function held by C++ (a Value known to be a function) and called
+// with converted arguments.
+#include <utility>
 
-#include "platform/lua/detail.h"
+#include "platform/lua/value.h"
 
 namespace platform::lua {
-
-namespace detail {
-struct FunctionRef {
-  std::shared_ptr<State> st;
-  int ref = LUA_NOREF;
-  const void* ptr = nullptr;  // the function's identity
-  FunctionRef(std::shared_ptr<State> s, int r, const void* p) : st(std::move(s)), ref(r), ptr(p) {}
-  ~FunctionRef();
-  FunctionRef(const FunctionRef&) = delete;
-  FunctionRef& operator=(const FunctionRef&) = delete;
-};
-}  // namespace detail
 
 class Function {
  public:
@@ -24,13 +13,13 @@ class Function {
   // The function at idx (which must be a function).
   static Function FromStack(lua_State* L, int idx);
 
-  explicit operator bool() const { return ref_ != nullptr; }
+  explicit operator bool() const { return static_cast<bool>(value_); }
   // False once the environment is disposed.
-  bool alive() const;
+  bool alive() const { return value_.alive(); }
 
   // Calls with converted arguments. A Lua error throws ScriptError, and so
   // does a call off the main thread; after the environment was disposed it
-  // logs a warning and returns R{}.
+  // logs a warning and returns R{}. Defined in convert.h.
   template <class R = void, class... A>
   R Call(A&&... args) const;
   template <class... A>
@@ -38,20 +27,18 @@ class Function {
     Call<void>(std::forward<A>(args)...);
   }
 
-  // Pushes the function onto L (same environment).
+  // Pushes the function onto L (same environment; another one throws).
   void Push(lua_State* L) const;
-  const std::shared_ptr<const detail::FunctionRef>& ref() const { return ref_; }
+  const Value& value() const { return value_; }
+  // The held function's identity: equal functions give the same one.
+  const void* identity() const { return value_.identity(); }
+  const std::shared_ptr<const detail::HeldRef>& ref() const { return value_.ref(); }
 
   // Equal when they hold the same Lua function.
-  friend bool operator==(const Function& a, const Function& b) {
-    if (!a.ref_ || !b.ref_) return a.ref_ == b.ref_;
-    return a.ref_->st == b.ref_->st && a.ref_->ptr == b.ref_->ptr;
-  }
+  friend bool operator==(const Function& a, const Function& b) { return a.value_ == b.value_; }
 
  private:
-  std::shared_ptr<const detail::FunctionRef> ref_;
+  Value value_;
 };
 
 }  // namespace platform::lua
-
-#include "platform/lua/convert.h"

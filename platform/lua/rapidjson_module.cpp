@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/file_read.h"
+#include "platform/lua/stack.h"
 
 namespace platform::lua {
 namespace {
@@ -369,30 +370,34 @@ std::string EncodeArg(lua_State* L, int optIdx, const char* who) {
 }
 
 int LDecode(lua_State* L) {
+  StackCheck check(L);
   size_t n;
   const char* s = luaL_checklstring(L, 1, &n);
-  return Decode(L, std::string_view(s, n));
+  return check.Results(Decode(L, std::string_view(s, n)));
 }
 
 int LEncode(lua_State* L) {
+  StackCheck check(L);
   luaL_checkany(L, 1);
   std::string out = EncodeArg(L, 2, "rapidjson.encode");
   lua_pushlstring(L, out.data(), out.size());
-  return 1;
+  return check.Results(1);
 }
 
 int LLoad(lua_State* L) {
+  StackCheck check(L);
   std::string path = luaL_checkstring(L, 1);
   auto text = engine::ReadWholeFile(path);
   if (!text) {
     lua_pushnil(L);
     lua_pushfstring(L, "cannot open %s", path.c_str());
-    return 2;
+    return check.Results(2);
   }
-  return Decode(L, *text);
+  return check.Results(Decode(L, *text));
 }
 
 int LDump(lua_State* L) {
+  StackCheck check(L);
   luaL_checkany(L, 1);
   std::string path = luaL_checkstring(L, 2);
   std::string out = EncodeArg(L, 3, "rapidjson.dump");
@@ -401,39 +406,42 @@ int LDump(lua_State* L) {
   if (!f) {
     lua_pushnil(L);
     lua_pushfstring(L, "cannot write %s", path.c_str());
-    return 2;
+    return check.Results(2);
   }
   lua_pushboolean(L, 1);
-  return 1;
+  return check.Results(1);
 }
 
 int Mark(lua_State* L, const char* meta, const char* kind) {
+  StackCheck check(L);
   if (lua_isnoneornil(L, 1)) {
-    lua_settop(L, 0);
     lua_newtable(L);
   } else {
     luaL_checktype(L, 1, LUA_TTABLE);
-    lua_settop(L, 1);
+    lua_pushvalue(L, 1);
   }
-  MarkTable(L, 1, meta, kind);
-  return 1;
+  MarkTable(L, lua_gettop(L), meta, kind);
+  return check.Results(1);
 }
 int LObject(lua_State* L) { return Mark(L, kObjectMeta, "object"); }
 int LArray(lua_State* L) { return Mark(L, kArrayMeta, "array"); }
 int LIsObject(lua_State* L) {
+  StackCheck check(L);
   const char* m = lua_istable(L, 1) ? Marker(L, 1) : nullptr;
   lua_pushboolean(L, m && m[0] == 'o');
-  return 1;
+  return check.Results(1);
 }
 int LIsArray(lua_State* L) {
+  StackCheck check(L);
   const char* m = lua_istable(L, 1) ? Marker(L, 1) : nullptr;
   lua_pushboolean(L, m && m[0] == 'a');
-  return 1;
+  return check.Results(1);
 }
 
 }  // namespace
 
 int OpenRapidJson(lua_State* L) {
+  StackCheck check(L);
   if (luaL_newmetatable(L, kObjectMeta)) {
     lua_pushstring(L, "object");
     lua_setfield(L, -2, "__jsontype");
@@ -453,7 +461,7 @@ int OpenRapidJson(lua_State* L) {
   lua_setfield(L, -2, "null");
   lua_pushstring(L, "rapidjson");
   lua_setfield(L, -2, "_NAME");
-  return 1;
+  return check.Results(1);
 }
 
 }  // namespace platform::lua

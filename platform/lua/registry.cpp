@@ -262,9 +262,12 @@ std::string NoOverload(lua_State* L, const MemberInfo& m, int first, int n) {
   return "no overload of '" + m.fullName + "' takes " + got + "; candidates: " + cands;
 }
 
+// A typed overload pushes exactly the results it counts, whatever its
+// conversions did in between.
 int Invoke(lua_State* L, const MemberInfo& m, const Callable& c, int first) {
   try {
-    return c.Invoke(L, first);
+    StackCheck check(L);
+    return check.Results(c.Invoke(L, first));
   } catch (const ConvertError& e) {
     throw std::runtime_error(ArgMessage(m, c.hasSelf, e.index, e.what()));
   }
@@ -692,7 +695,7 @@ void Registry::Install(Env& env) const {
   if (st.disposed || !st.L) throw RegistryError("the script environment is disposed");
   if (st.registry) throw RegistryError("the environment already has its bindings");
   lua_State* L = st.L;
-  detail::StackGuard guard(L);
+  StackGuard guard(L);
   st.registry = data_;
   st.metatables.assign(data_->classes.size(), LUA_NOREF);
   st.classTables.assign(data_->classes.size(), LUA_NOREF);

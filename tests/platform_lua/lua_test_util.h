@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/lua/env.h"
-#include "platform/lua/function.h"
+#include "platform/lua/convert.h"
 #include "tests/common/lua_script.h"
 
 namespace platform::lua::testing {
