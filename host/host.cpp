@@ -109,6 +109,7 @@ int Run(const Options& o) {
   settings.platform = o.platform;
   settings.language = o.language;
   settings.reachability = o.network;
+  settings.networkAvailable = o.network != eng::NetworkReachability::NotReachable;
   settings.dataPath = layout.data;
   settings.streamingAssetsPath = layout.streamingAssets;
   settings.persistentDataPath = layout.persistent;

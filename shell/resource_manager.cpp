@@ -7,7 +7,10 @@
 #include <map>
 #include <set>
 
+#include "platform/engine/animation.h"
 #include "platform/engine/application.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/render.h"
 #include "platform/engine/destroy.h"
 #include "platform/engine/file_read.h"
 #include "platform/engine/log.h"

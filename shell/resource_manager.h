@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "platform/engine/asset.h"
+#include "platform/engine/animation.h"
 #include "platform/engine/asset_manifest.h"
 #include "platform/engine/bundle.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/render.h"
 #include "platform/engine/sprite.h"
 
 namespace App {

@@ -60,6 +60,7 @@ bool Application::isMobilePlatform() {
 
 SystemLanguage Application::systemLanguage() { return Copy().language; }
 NetworkReachability Application::internetReachability() { return Copy().reachability; }
+bool Application::networkInterfaceAvailable() { return Copy().networkAvailable; }
 std::string Application::dataPath() { return Copy().dataPath; }
 std::string Application::streamingAssetsPath() { return Copy().streamingAssetsPath; }
 std::string Application::persistentDataPath() { return Copy().persistentDataPath; }

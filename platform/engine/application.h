@@ -35,6 +35,9 @@ struct AppSettings {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   SystemLanguage language = SystemLanguage::English;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // Whether the device has any network interface up (the runtime's own
+  // test, apart from the engine's reachability).
+  bool networkAvailable = true;
   std::string dataPath, streamingAssetsPath, persistentDataPath;
 };
 
@@ -48,6 +51,7 @@ class Application {
   static bool isMobilePlatform();
   static SystemLanguage systemLanguage();
   static NetworkReachability internetReachability();
+  static bool networkInterfaceAvailable();
   static std::string dataPath();
   static std::string streamingAssetsPath();
   static std::string persistentDataPath();

@@ -4,7 +4,10 @@
 #include <mutex>
 
 #include "platform/engine/ascii.h"
+#include "platform/engine/animation.h"
 #include "platform/engine/asset_manifest.h"
+#include "platform/engine/prefab.h"
+#include "platform/engine/render.h"
 
 namespace platform::engine {
 
@@ -52,12 +55,12 @@ struct KindRegistry {
         AssetKinds::Plain<TextAsset>());
     add({".png", ".jpg", ".jpeg", ".tga", ".bmp"}, AssetKinds::Plain<Texture2D>());
     add({".wav", ".mp3", ".ogg"}, AssetKinds::Plain<AudioClip>());
-    add({".mat"}, AssetKinds::Plain<Material>());
-    add({".shader"}, AssetKinds::Plain<Shader>());
+    add({".mat"}, &Material::Make);
+    add({".shader"}, &Shader::Make);
     add({".ttf", ".otf"}, AssetKinds::Plain<Font>());
-    add({".prefab"}, AssetKinds::Plain<PrefabAsset>());
-    add({".anim"}, AssetKinds::Plain<AnimationClip>());
-    add({".controller"}, AssetKinds::Plain<AnimatorController>());
+    add({".prefab"}, &PrefabAsset::Make);
+    add({".anim"}, &AnimationClip::Make);
+    add({".controller"}, &AnimatorController::Make);
     add({".spriteatlas"}, AssetKinds::Plain<SpriteAtlas>());
     add({".manifest"}, &AssetBundleManifest::Make);
   }

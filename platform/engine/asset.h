@@ -13,6 +13,13 @@
 
 namespace platform::engine {
 
+// Kinds with a format of their own (render.h, animation.h, prefab.h).
+class Shader;
+class Material;
+class AnimationClip;
+class AnimatorController;
+class PrefabAsset;
+
 class Asset : public Object {
  public:
   // `path` is the entry path inside the bundle; the object's name is its
@@ -80,12 +87,7 @@ class Texture2D : public Asset {
     Type(std::string path, std::string bytes) : Asset(#Type, std::move(path), std::move(bytes)) {} \
   };
 KORVANE_PLAIN_ASSET(AudioClip)
-KORVANE_PLAIN_ASSET(Material)
-KORVANE_PLAIN_ASSET(Shader)
 KORVANE_PLAIN_ASSET(Font)
-KORVANE_PLAIN_ASSET(PrefabAsset)
-KORVANE_PLAIN_ASSET(AnimationClip)
-KORVANE_PLAIN_ASSET(AnimatorController)
 KORVANE_PLAIN_ASSET(SpriteAtlas)
 #undef KORVANE_PLAIN_ASSET
 

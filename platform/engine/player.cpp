@@ -4,11 +4,13 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/engine/animation.h"
 #include "platform/engine/application.h"
 #include "platform/engine/error.h"
 #include "platform/engine/library_thread.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/main_thread.h"
+#include "platform/engine/particle_system.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/sync_context.h"
 #include "platform/engine/time.h"
@@ -101,6 +103,8 @@ void Player::Step() {
   Lifecycle::RunLateUpdate();
   RunHooks(PlayerPhase::LateUpdate);
 
+  detail::SampleAnimations(Time::deltaTime());
+  detail::StepParticles(Time::deltaTime());
   RunHooks(PlayerPhase::Animation);
   RunHooks(PlayerPhase::CanvasLayout);
   RunHooks(PlayerPhase::CanvasGraphics);

@@ -9,6 +9,9 @@ void WrapEngine(Registry& r) {
   WrapEngineMath(r);
   WrapEngineRuntime(r);
   WrapEngineAssets(r);
+  WrapEngineMedia(r);
+  WrapEngineAnimation(r);
+  WrapEngineInput(r);
 }
 
 }  // namespace platform::face

@@ -14,8 +14,10 @@ void WrapEngine(Registry& r);
 void WrapEngineObjects(Registry& r);  // Object, GameObject, Component, Behaviour, Transform
 void WrapEngineMath(Registry& r);     // Vector2, Vector3, Quaternion, Color
 void WrapEngineRuntime(Registry& r);  // Time, Application, Debug
-// TextAsset, Texture2D, Sprite, SpriteAtlas, Shader, Material, Font,
-// AudioClip, AnimationClip, PrefabAsset, AssetBundleManifest.
+// TextAsset, Texture2D, Sprite, SpriteAtlas, Font, AssetBundleManifest.
 void WrapEngineAssets(Registry& r);
+void WrapEngineMedia(Registry& r);      // AudioClip, AudioSource, ParticleSystem, Shader, Material, renderers, primitives
+void WrapEngineAnimation(Registry& r);  // clips and their events, Animation, Animator, controllers, PrefabAsset
+void WrapEngineInput(Registry& r);      // Input, Touch, Random, RaycastHit
 
 }  // namespace platform::face

@@ -26,12 +26,7 @@ void WrapEngineAssets(Registry& r) {
       .prop("pivot", &Sprite::pivot)
       .prop("pixelsPerUnit", &Sprite::pixelsPerUnit);
   r.cls<SpriteAtlas>("OstrelEngine.U2D.SpriteAtlas").base<Object>();
-  r.cls<Shader>("OstrelEngine.Shader").base<Object>();
-  r.cls<Material>("OstrelEngine.Material").base<Object>();
   r.cls<Font>("OstrelEngine.Font").base<Object>();
-  r.cls<AudioClip>("OstrelEngine.AudioClip").base<Object>();
-  r.cls<AnimationClip>("OstrelEngine.AnimationClip").base<Object>();
-  r.cls<PrefabAsset>("OstrelEngine.PrefabAsset").base<Object>();
   r.cls<AssetBundleManifest>("OstrelEngine.AssetBundleManifest")
       .base<Object>()
       .method("GetAllAssetBundles", &AssetBundleManifest::GetAllAssetBundles)

@@ -6,6 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/destroy.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/prefab.h"
 #include "platform/engine/transform.h"
 #include "platform/face/wrap_engine.h"
 
@@ -42,6 +43,12 @@ ComponentList ComponentsInChildren(const GameObject& go, const Type& type, bool 
   return out;
 }
 
+std::shared_ptr<GameObject> InstantiatePrefab(const std::shared_ptr<engine::PrefabAsset>& prefab,
+                                              const std::shared_ptr<Transform>& parent) {
+  if (engine::IsNull(prefab)) throw std::runtime_error("The Object you want to instantiate is null.");
+  return prefab->Instantiate(parent);
+}
+
 }  // namespace
 
 void WrapEngineObjects(Registry& r) {
@@ -58,6 +65,10 @@ void WrapEngineObjects(Registry& r) {
           "Instantiate", [](const std::shared_ptr<GameObject>& original) { return engine::Instantiate(original); },
           [](const std::shared_ptr<GameObject>& original, const std::shared_ptr<Transform>& parent) {
             return engine::Instantiate(original, parent);
+          },
+          [](const std::shared_ptr<engine::PrefabAsset>& prefab) { return InstantiatePrefab(prefab, nullptr); },
+          [](const std::shared_ptr<engine::PrefabAsset>& prefab, const std::shared_ptr<Transform>& parent) {
+            return InstantiatePrefab(prefab, parent);
           });
 
   r.cls<GameObject>("OstrelEngine.GameObject")

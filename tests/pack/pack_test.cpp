@@ -112,7 +112,7 @@ TEST_F(PackTest, DefaultBundlesFollowTopFolders) {
 
 TEST_F(PackTest, BundlesJsonAssignsFoldersAndDependencies) {
   Put("lua/main.lua", "");
-  Put("res/ui/panel.prefab", "p");
+  Put("res/ui/panel.prefab", "{}");
   Put("res/atlas/ui/buttons.spriteatlas", "a");
   Put("res/atlas/fx/sparks.spriteatlas", "f");
   Put("res/common/font.ttf", "t");
@@ -205,6 +205,11 @@ TEST_F(PackTest, BadInputStopsBeforeWritingAnything) {
       {"resources in manifest bundle", {{"res/x/a.txt", ""}, {"bundles.json", R"({"bundles":[{"name":"assets/ab.ab","folders":["x"]}]})"}}, "cannot hold resources"},
       {"unknown dependency", {{"bundles.json", R"({"bundles":[{"name":"assets/a.ab","dependencies":["assets/b.ab"]}]})"}}, "unknown bundle"},
       {"self dependency", {{"bundles.json", R"({"bundles":[{"name":"assets/a.ab","dependencies":["assets/a.ab"]}]})"}}, "itself"},
+      {"clip not json", {{"res/anim/run.anim", "{"}}, "res/anim/run.anim: invalid JSON"},
+      {"material colour", {{"res/mat/a.mat", R"({"colors": {"_Color": "red"}})"}}, "res/mat/a.mat: colour \"_Color\""},
+      {"shader without name", {{"res/sh/a.shader", "{}"}}, "res/sh/a.shader: \"name\" is missing"},
+      {"controller clip twice", {{"res/c/a.controller", R"({"clips": [{"name": "a"}, {"name": "a"}]})"}}, "listed twice"},
+      {"template component", {{"res/fx/a.prefab", R"({"components": [{"type": "Light"}]})"}}, "unknown component type"},
       {"dependency cycle",
        {{"bundles.json", R"({"bundles":[{"name":"assets/a.ab","dependencies":["assets/b.ab"]},
                                         {"name":"assets/b.ab","dependencies":["assets/c.ab"]},

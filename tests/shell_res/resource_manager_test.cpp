@@ -195,12 +195,12 @@ TEST_F(ResourceManagerTest, TypedGettersGiveTheirKindAndNoneForOthers) {
          {{"Assets/ResDev/t.json", "{}"},
           {"Assets/ResDev/i.png", bundle_fixture::TinyPng()},
           {"Assets/ResDev/a.spriteatlas", "atlas"},
-          {"Assets/ResDev/s.shader", "shader"},
-          {"Assets/ResDev/m.mat", "mat"},
+          {"Assets/ResDev/s.shader", R"({"name": "Custom/S"})"},
+          {"Assets/ResDev/m.mat", "{}"},
           {"Assets/ResDev/f.ttf", "font"},
-          {"Assets/ResDev/p.prefab", "prefab"},
+          {"Assets/ResDev/p.prefab", "{}"},
           {"Assets/ResDev/c.wav", "RIFF"},
-          {"Assets/ResDev/n.anim", "anim"},
+          {"Assets/ResDev/n.anim", "{}"},
           {"Assets/ResDev/k.skel", "skeleton"}});
   AssetKinds::Register(".skel", [](AssetSource s) -> std::shared_ptr<Object> {
     return MakeObject<Asset>("SkeletonDataAsset", std::move(s.path), std::move(s.bytes));

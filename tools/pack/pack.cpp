@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/ascii.h"
+#include "platform/engine/asset_formats.h"
 #include "platform/engine/asset_manifest.h"
 #include "platform/engine/file_read.h"
 #include "shell/package_layout.h"
@@ -347,6 +348,9 @@ PackSummary Pack(const PackOptions& options) {
     auto [it, fresh] = lower_entries[bundle].emplace(platform::engine::AsciiLower(kResDir + name), name);
     if (!fresh) throw PackError("resources " + it->second + " and " + name + " differ only in letter case");
     CheckReadable(res / name);
+    if (platform::engine::HasAssetFormat(name))
+      if (auto why = platform::engine::AssetFormatProblem(name, ReadFile(res / name)); !why.empty())
+        throw PackError("res/" + name + ": " + why);
     bundles[bundle].resources.push_back(name);
     map_pairs.emplace_back(name, bundle);
   }
