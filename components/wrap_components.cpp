@@ -6,6 +6,8 @@ void WrapComponents(platform::lua::Registry& r) {
   WrapLuaCallbackBehaviour(r);
   WrapEventTriggerListener(r);
   WrapBlankNode(r);
+  WrapUtils(r);
+  WrapModelAnimationBehaviour(r);
 }
 
 }  // namespace App

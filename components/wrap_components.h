@@ -11,6 +11,8 @@ namespace App {
 void WrapLuaCallbackBehaviour(platform::lua::Registry& r);
 void WrapEventTriggerListener(platform::lua::Registry& r);
 void WrapBlankNode(platform::lua::Registry& r);
+void WrapUtils(platform::lua::Registry& r);
+void WrapModelAnimationBehaviour(platform::lua::Registry& r);  // with OstrelAnimationEvent
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);

@@ -26,7 +26,7 @@ const std::vector<std::string>& Shader::BuiltinNames() {
 namespace {
 
 // Built-ins live for the whole run; they are made on first use.
-const std::vector<std::shared_ptr<Shader>>& Builtins() {
+std::vector<std::shared_ptr<Shader>>& Builtins() {
   static std::once_flag once;
   static std::vector<std::shared_ptr<Shader>>* list = nullptr;
   std::call_once(once, [] {
@@ -37,6 +37,12 @@ const std::vector<std::shared_ptr<Shader>>& Builtins() {
 }
 
 }  // namespace
+
+void Shader::RestoreBuiltins() {
+  auto& list = Builtins();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i]->destroyed()) list[i] = MakeObject<Shader>("", "", BuiltinNames()[i]);
+}
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
   for (auto& s : Builtins())

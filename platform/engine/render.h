@@ -31,6 +31,8 @@ class Shader : public Asset {
   static std::shared_ptr<Shader> Find(std::string_view name);
   // The names Find knows without any asset.
   static const std::vector<std::string>& BuiltinNames();
+  // Remakes built-ins that were destroyed (Find skips a destroyed one).
+  static void RestoreBuiltins();
 
   // The ".shader" format: {"name": "Custom/Glow"}. None with `error` set
   // when the text is no shader.

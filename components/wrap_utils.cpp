@@ -1,0 +1,34 @@
+#include <optional>
+#include <string>
+
+#include "components/utils.h"
+#include "components/wrap_components.h"
+#include "platform/lua/registry.h"
+
+namespace App {
+
+void WrapUtils(platform::lua::Registry& r) {
+  using T = Utils;
+  r.cls<T>("App.Utils")
+      .ctor<>()
+      .staticMethod("PlaySound", &T::PlaySound)
+      .staticMethod("PlayEffect", &T::PlayEffect)
+      .staticMethod("AttachObject", &T::AttachObject)
+      .staticMethod("DestroyChildren", &T::DestroyChildren)
+      .staticMethod("CreateRoadFlag", &T::CreateRoadFlag)
+      .staticMethod("findChilden", &T::findChilden)
+      .staticMethod("IsClickUI", &T::IsClickUI)
+      // nil is no empty list here: it is the missing array.
+      .staticMethod("RaycastHitArray2List",
+                    [](const std::optional<std::vector<platform::engine::RaycastHit>>& arr) {
+                      if (!arr) throw NullReferenceError("RaycastHitArray2List array");
+                      return T::RaycastHitArray2List(*arr);
+                    })
+      .staticMethod("GetNetState", &T::GetNetState)
+      .staticMethod("CreateBrightMaterial", &T::CreateBrightMaterial)
+      .staticMethod("AddMeshRenderMaterial", &T::AddMeshRenderMaterial)
+      .staticMethod("DecMeshRenderMaterial", &T::DecMeshRenderMaterial)
+      .staticMethod("ApplicationQuit", &T::ApplicationQuit);
+}
+
+}  // namespace App
