@@ -31,6 +31,7 @@ void WrapShell(platform::lua::Registry& r) {
   WrapGame(r);
   WrapHotupdate(r);
   WrapOstrelEngineObjectExtention(r);
+  WrapSceneManager(r);
 }
 
 }  // namespace App
