@@ -6,7 +6,40 @@
 
 namespace platform::engine::asset_json {
 
+namespace {
+
+// Deepest nesting of lists and objects these formats accept. Copying and
+// writing values recurse, so depth is refused before anything is read.
+constexpr int kMaxNesting = 256;
+
+bool TooDeep(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ParseObject(std::string_view text, rapidjson::Document& doc, std::string& error) {
+  if (TooDeep(text)) {
+    error = "lists and objects nest deeper than " + std::to_string(kMaxNesting) + " levels";
+    return false;
+  }
   doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc.HasParseError()) {
     error = std::string("invalid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (offset " +

@@ -81,6 +81,9 @@ TEST_F(PrefabTest, PlayWithChildrenAndTheStopCallback) {
 TEST_F(PrefabTest, BadTemplatesAreRefusedWithTheirReason) {
   std::string deep = "{\"name\":\"x\"}";
   for (int i = 0; i <= PrefabAsset::kMaxDepth; ++i) deep = "{\"children\":[" + deep + "]}";
+  // Nesting inside a record is refused before any value is copied.
+  std::string nested = R"({"components": [{"type": "MeshRenderer", "materials": )" + std::string(300, '[') +
+                       std::string(300, ']') + "}]}";
   const std::pair<std::string, std::string> cases[] = {
       {"not json", "invalid JSON: Invalid value. (offset 1)"},
       {R"({"components": [{"type": "Rigidbody"}]})", "unknown component type \"Rigidbody\""},
@@ -91,6 +94,7 @@ TEST_F(PrefabTest, BadTemplatesAreRefusedWithTheirReason) {
       {R"({"position": [0, 1]})", "\"position\" must be a list of three numbers"},
       {R"({"children": [3]})", "an object of the template must be a JSON object"},
       {deep, "children nest deeper than 64 levels"},
+      {nested, "lists and objects nest deeper than 256 levels"},
   };
   for (auto& [text, why] : cases) {
     std::string error;
