@@ -9,17 +9,18 @@
 namespace platform::engine {
 namespace {
 
+template <class F>
 struct Entry {
   int id;
-  std::shared_ptr<Log::Sink> fn;
+  std::shared_ptr<F> fn;
 };
 
 // Lock order: the lists are copied under the lock and called outside it, so a
 // sink may log or unsubscribe without deadlock.
 struct LogState {
   std::mutex lock;
-  std::vector<Entry> sinks;
-  std::vector<Entry> subscribers;
+  std::vector<Entry<Log::Sink>> sinks;
+  std::vector<Entry<Log::Subscriber>> subscribers;
   int next_id = 1;
   bool to_stderr = true;
   std::mutex file_lock;
@@ -31,20 +32,20 @@ LogState& State() {
   return *s;
 }
 
-using EntryList = std::vector<Entry> LogState::*;
-
-int AddEntry(EntryList list, Log::Sink fn) {
+template <class F>
+int AddEntry(std::vector<Entry<F>> LogState::*list, F fn) {
   auto& s = State();
   std::lock_guard<std::mutex> g(s.lock);
   int id = s.next_id++;
-  (s.*list).push_back({id, std::make_shared<Log::Sink>(std::move(fn))});
+  (s.*list).push_back({id, std::make_shared<F>(std::move(fn))});
   return id;
 }
 
-void RemoveEntry(EntryList list, int id) {
+template <class F>
+void RemoveEntry(std::vector<Entry<F>> LogState::*list, int id) {
   auto& s = State();
   // The sink goes after the lock is released: its captures may log as they die.
-  std::shared_ptr<Log::Sink> dropped;
+  std::shared_ptr<F> dropped;
   std::lock_guard<std::mutex> g(s.lock);
   auto& entries = s.*list;
   for (auto it = entries.begin(); it != entries.end(); ++it) {
@@ -67,10 +68,19 @@ std::string_view LogPrefix(LogLevel level) {
   return "[info] ";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+namespace {
+
+// Sinks, stderr and the file get message and stack as one text; subscribers
+// get them apart.
+void Emit(LogLevel level, std::string_view message, std::string_view stack) {
   auto& s = State();
   std::string text(message);
-  std::vector<Entry> sinks, subs;
+  if (!stack.empty()) {
+    text += "\n";
+    text += stack;
+  }
+  std::vector<Entry<Log::Sink>> sinks;
+  std::vector<Entry<Log::Subscriber>> subs;
   bool to_stderr;
   {
     std::lock_guard<std::mutex> g(s.lock);
@@ -88,17 +98,16 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
   }
   for (auto& e : sinks) (*e.fn)(level, text);
-  for (auto& e : subs) (*e.fn)(level, text);
+  if (subs.empty()) return;
+  const std::string msg(message), trace(stack);
+  for (auto& e : subs) (*e.fn)(level, msg, trace);
 }
 
-void Log::Exception(std::string_view message, std::string_view stack) {
-  std::string text(message);
-  if (!stack.empty()) {
-    text += "\n";
-    text += stack;
-  }
-  Write(LogLevel::Exception, text);
-}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) { Emit(level, message, {}); }
+
+void Log::Exception(std::string_view message, std::string_view stack) { Emit(LogLevel::Exception, message, stack); }
 
 int Log::AddSink(Sink sink) { return AddEntry(&LogState::sinks, std::move(sink)); }
 void Log::RemoveSink(int id) { RemoveEntry(&LogState::sinks, id); }
@@ -124,7 +133,7 @@ void Log::CloseFile() {
   s.file.reset();
 }
 
-int Log::Subscribe(Sink subscriber) { return AddEntry(&LogState::subscribers, std::move(subscriber)); }
+int Log::Subscribe(Subscriber subscriber) { return AddEntry(&LogState::subscribers, std::move(subscriber)); }
 void Log::Unsubscribe(int id) { RemoveEntry(&LogState::subscribers, id); }
 
 LogCapture::LogCapture() {

@@ -18,6 +18,8 @@ std::string_view LogPrefix(LogLevel level);
 class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
+  // A message and, for an escaped error, its stack apart (else empty).
+  using Subscriber = std::function<void(LogLevel, const std::string& message, const std::string& stack)>;
 
   static void Write(LogLevel level, std::string_view message);
   static void Info(std::string_view message) { Write(LogLevel::Info, message); }
@@ -35,7 +37,7 @@ class Log {
   static void CloseFile();
 
   // Subscribers see messages written on the main thread only.
-  static int Subscribe(Sink subscriber);
+  static int Subscribe(Subscriber subscriber);
   static void Unsubscribe(int id);
 };
 

@@ -12,7 +12,7 @@ TEST(Log, SubscribersSeeMainThreadMessagesOnly) {
   MainThread::Set();
   Log::SetStderr(false);
   std::vector<std::string> seen;
-  int id = Log::Subscribe([&](LogLevel, const std::string& t) { seen.push_back(t); });
+  int id = Log::Subscribe([&](LogLevel, const std::string& t, const std::string&) { seen.push_back(t); });
   LogCapture all;
   Log::Info("main");
   std::thread([] { Log::Warning("worker"); }).join();
@@ -36,7 +36,7 @@ TEST(Log, ARemovedSinkMayLogAsItGoes) {
     Log::Sink sink = [held](LogLevel, const std::string&) {};
     held.reset();  // the registered sink holds the only reference
     if (subscriber)
-      Log::Unsubscribe(Log::Subscribe(std::move(sink)));
+      Log::Unsubscribe(Log::Subscribe([sink = std::move(sink)](LogLevel, const std::string&, const std::string&) {}));
     else
       Log::RemoveSink(Log::AddSink(std::move(sink)));
   }
@@ -44,9 +44,14 @@ TEST(Log, ARemovedSinkMayLogAsItGoes) {
 }
 
 TEST(Log, ExceptionCarriesMessageThenStack) {
+  MainThread::Set();
   Log::SetStderr(false);
   LogCapture cap;
+  std::vector<std::string> parts;
+  int id = Log::Subscribe([&](LogLevel, const std::string& m, const std::string& s) { parts = {m, s}; });
   Log::Exception("boom", "at frame");
+  Log::Unsubscribe(id);
+  EXPECT_EQ(parts, (std::vector<std::string>{"boom", "at frame"}));  // subscribers get them apart
   ASSERT_EQ(cap.Entries().size(), 1u);
   EXPECT_EQ(cap.Entries()[0].first, LogLevel::Exception);
   EXPECT_EQ(cap.Entries()[0].second, "boom\nat frame");
