@@ -78,6 +78,25 @@ TEST_F(PrefabTest, PlayWithChildrenAndTheStopCallback) {
   EXPECT_EQ(counter->stops, 2);
 }
 
+TEST_F(PrefabTest, StopActionsDisableOrDestroyTheObject) {
+  for (auto action : {ParticleSystemStopAction::Disable, ParticleSystemStopAction::Destroy}) {
+    auto go = GameObject::Create("fx");
+    auto ps = go->AddComponent<ParticleSystem>();
+    ps->set_loop(false);
+    ps->set_duration(0.05f);
+    ps->set_stopAction(action);
+    ps->Play();
+    player.Step(4);
+    if (action == ParticleSystemStopAction::Disable) {
+      EXPECT_FALSE(go->activeSelf());
+      EXPECT_FALSE(go->destroyed());
+    } else {
+      EXPECT_TRUE(go->destroyed());
+    }
+    DestroyImmediate(go);
+  }
+}
+
 TEST_F(PrefabTest, BadTemplatesAreRefusedWithTheirReason) {
   std::string deep = "{\"name\":\"x\"}";
   for (int i = 0; i <= PrefabAsset::kMaxDepth; ++i) deep = "{\"children\":[" + deep + "]}";
