@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/engine/application.h"
 #include "platform/engine/error.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/ui/event_system.h"
@@ -161,10 +163,12 @@ void InputModule::ProcessAction(const InputAction& action, bool navigationAllowe
       }
       MovePointer(action.position);
       pressed_[bi] = true;
+      SyncEngineInput(true);
       ProcessPress(GetPointerData(action.button));
       return;
     case InputActionType::PointerMove:
       MovePointer(action.position);
+      SyncEngineInput(false);
       return;
     case InputActionType::PointerUp:
       if (!pressed_[bi]) {
@@ -173,6 +177,7 @@ void InputModule::ProcessAction(const InputAction& action, bool navigationAllowe
       }
       MovePointer(action.position);
       pressed_[bi] = false;
+      SyncEngineInput(false);
       ProcessRelease(GetPointerData(action.button));
       return;
     case InputActionType::Scroll:
@@ -212,6 +217,21 @@ void InputModule::Raycast() {
   m_RaycastResultCache.clear();
   for (auto b : {InputButton::Left, InputButton::Right, InputButton::Middle})
     GetPointerData(b).pointerCurrentRaycast = first;
+}
+
+void InputModule::SyncEngineInput(bool began) const {
+  using engine::Input;
+  Input::SetMousePosition(position_);
+  for (int b = 0; b < 3; ++b) Input::SetMouseButton(b, pressed_[size_t(b)]);
+  if (!engine::Application::isMobilePlatform()) return;
+  std::vector<engine::Touch> touches;
+  if (pressed_[0]) {
+    engine::Touch t;
+    t.position = position_;
+    t.phase = began ? engine::TouchPhase::Began : engine::TouchPhase::Moved;
+    touches.push_back(t);
+  }
+  Input::SetTouches(std::move(touches));
 }
 
 void InputModule::MovePointer(engine::Vector2 to) {

@@ -98,6 +98,9 @@ class InputModule : public BaseInputModule {
 
  private:
   void ProcessAction(const InputAction& action, bool navigationAllowed);
+  // Mirrors the pointer into the engine's input state: the mouse position
+  // and buttons, and on mobile platforms the left button as touch 0.
+  void SyncEngineInput(bool began) const;
   void MovePointer(engine::Vector2 to);
   void Raycast();
   void ProcessMove(PointerEventData& data);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/engine/application.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "ui_fixture.h"
 
@@ -268,6 +270,35 @@ TEST_F(SelectionTest, FirstSelectedIsSelectedAtStart) {
   EXPECT_EQ(es->currentSelectedGameObject(), s);
   EXPECT_THAT(Events(), ElementsAre("s:Select"));
   EXPECT_EQ(EventSystem::current(), event_system);  // the first one stays current
+}
+
+}  // namespace
+
+namespace {
+
+// What the module processes also shows in the engine's input state, so
+// scripts that read the mouse or the touches see the same pointer.
+TEST_F(InputModuleTest, PointerStateReachesTheEngineInput) {
+  using platform::engine::Input;
+  for (auto platform : {platform::engine::RuntimePlatform::LinuxPlayer, platform::engine::RuntimePlatform::Android}) {
+    platform::engine::AppSettings s;
+    s.platform = platform;
+    platform::engine::Application::Configure(s);
+    Input::Reset();
+    bool mobile = platform == platform::engine::RuntimePlatform::Android;
+    Run({InputAction::Down({30, 40})});
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), platform::engine::Vector3(30, 40, 0));
+    ASSERT_EQ(Input::touchCount(), mobile ? 1 : 0);
+    if (mobile) EXPECT_EQ(Input::GetTouch(0).phase, platform::engine::TouchPhase::Began);
+    Run({InputAction::Move({50, 40})});
+    if (mobile) EXPECT_EQ(Input::GetTouch(0).position, platform::engine::Vector2(50, 40));
+    Run({InputAction::Up({50, 40})});
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 0);
+  }
+  Input::Reset();
+  platform::engine::Application::Configure({});
 }
 
 }  // namespace
