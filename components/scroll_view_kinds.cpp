@@ -1,5 +1,6 @@
 #include "components/scroll_view_kinds.h"
 
+#include "components/my_scroll_rect.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace App {
@@ -8,8 +9,7 @@ bool HasEngineScrollRect(const platform::engine::GameObject& go) {
   return go.GetComponent<platform::ui::ScrollRect>() != nullptr;
 }
 
-// MyScrollRect is not built yet; its test joins here when it is.
-bool HasMyScrollRect(const platform::engine::GameObject&) { return false; }
+bool HasMyScrollRect(const platform::engine::GameObject& go) { return go.GetComponent<MyScrollRect>() != nullptr; }
 
 bool CarriesScrollView(const platform::engine::GameObject& go) {
   return HasEngineScrollRect(go) || HasMyScrollRect(go);

@@ -8,6 +8,7 @@ void WrapComponents(platform::lua::Registry& r) {
   WrapBlankNode(r);
   WrapUtils(r);
   WrapModelAnimationBehaviour(r);
+  WrapMyScrollRect(r);
 }
 
 }  // namespace App

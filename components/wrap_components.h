@@ -13,6 +13,7 @@ void WrapEventTriggerListener(platform::lua::Registry& r);
 void WrapBlankNode(platform::lua::Registry& r);
 void WrapUtils(platform::lua::Registry& r);
 void WrapModelAnimationBehaviour(platform::lua::Registry& r);  // with OstrelAnimationEvent
+void WrapMyScrollRect(platform::lua::Registry& r);
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);

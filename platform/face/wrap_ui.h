@@ -12,6 +12,6 @@ void WrapUI(Registry& r);
 // Parts of WrapUI, one per file.
 void WrapUIObjects(Registry& r);  // UIBehaviour, RectTransform, Canvas, raycasters, Graphic, Image
 void WrapUIEvents(Registry& r);   // EventSystem, EventTrigger, event data, RaycastResult
-void WrapUIScroll(Registry& r);   // ScrollRect and its value-changed event
+void WrapUIScroll(Registry& r);   // ScrollRect, Scrollbar and their value-changed events
 
 }  // namespace platform::face

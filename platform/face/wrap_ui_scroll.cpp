@@ -3,7 +3,9 @@
 #include "platform/engine/math.h"
 #include "platform/face/wrap_ui.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/canvas_update_registry.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/scrollbar.h"
 
 namespace platform::face {
 
@@ -24,6 +26,13 @@ std::shared_ptr<ScrollRectEvent> ValueChangedOf(const std::shared_ptr<ScrollRect
 // A script function is its own key: RemoveListener(f) drops what
 // AddListener(f) added.
 const void* KeyOf(const Function& f) { return f.identity(); }
+
+using ui::Scrollbar;
+using ScrollEvent = Scrollbar::ScrollEvent;
+
+std::shared_ptr<ScrollEvent> ScrollbarValueChangedOf(const std::shared_ptr<Scrollbar>& s) {
+  return std::shared_ptr<ScrollEvent>(s, &s->onValueChanged());
+}
 
 }  // namespace
 
@@ -65,6 +74,40 @@ void WrapUIScroll(Registry& r) {
             &ScrollRect::set_verticalNormalizedPosition)
       .prop("onValueChanged", &ValueChangedOf)
       .method("StopMovement", &ScrollRect::StopMovement);
+
+  r.enumeration<ui::CanvasUpdate>("OstrelEngine.UI.CanvasUpdate")
+      .value("Prelayout", ui::CanvasUpdate::Prelayout)
+      .value("Layout", ui::CanvasUpdate::Layout)
+      .value("PostLayout", ui::CanvasUpdate::PostLayout)
+      .value("PreRender", ui::CanvasUpdate::PreRender)
+      .value("LatePreRender", ui::CanvasUpdate::LatePreRender);
+
+  r.cls<ScrollEvent>("OstrelEngine.UI.Scrollbar.ScrollEvent")
+      .method("AddListener",
+              [](ScrollEvent& ev, Function f) {
+                if (!f) throw std::runtime_error("listener must be a function");
+                const void* key = KeyOf(f);
+                ev.AddListener([f = std::move(f)](float v) { f.Call<void>(v); }, key);
+              })
+      .method("RemoveListener", [](ScrollEvent& ev, const Function& f) { ev.RemoveListener(KeyOf(f)); })
+      .method("RemoveAllListeners", &ScrollEvent::RemoveAllListeners)
+      .method("GetListenerCount", &ScrollEvent::GetListenerCount)
+      .method("Invoke", [](const ScrollEvent& ev, float v) { ev.Invoke(v); });
+
+  r.enumeration<Scrollbar::Direction>("OstrelEngine.UI.Scrollbar.Direction")
+      .value("LeftToRight", Scrollbar::Direction::LeftToRight)
+      .value("RightToLeft", Scrollbar::Direction::RightToLeft)
+      .value("BottomToTop", Scrollbar::Direction::BottomToTop)
+      .value("TopToBottom", Scrollbar::Direction::TopToBottom);
+
+  r.cls<Scrollbar>("OstrelEngine.UI.Scrollbar")
+      .base<ui::UIBehaviour>()
+      .component()
+      .prop("size", &Scrollbar::size, &Scrollbar::set_size)
+      .prop("value", &Scrollbar::value, &Scrollbar::set_value)
+      .prop("direction", &Scrollbar::direction, &Scrollbar::set_direction)
+      .prop("onValueChanged", &ScrollbarValueChangedOf)
+      .method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
 }
 
 }  // namespace platform::face

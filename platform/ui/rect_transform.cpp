@@ -125,6 +125,16 @@ void RectTransform::Apply() {
   AfterGeometryChange();
 }
 
+void RectTransform::AddDriven(const void* driver, DrivenTransformProperties p) {
+  driven_ = driven_ | p;
+  driven_by_ = driver;
+}
+
+void RectTransform::ReleaseDriven(DrivenTransformProperties p) {
+  driven_ = DrivenTransformProperties(uint32_t(driven_) & ~uint32_t(p));
+  if (driven_ == DrivenTransformProperties::None) driven_by_ = nullptr;
+}
+
 void RectTransform::AfterGeometryChange() {
   Rect r = rect();
   if (r == last_rect_) return;

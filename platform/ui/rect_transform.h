@@ -4,6 +4,7 @@
 // pivot's offset from the anchor reference point, and the base transform's
 // local position is kept in step with it.
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/math.h"
@@ -11,6 +12,33 @@
 #include "platform/ui/ui_math.h"
 
 namespace platform::ui {
+
+// Properties of a rectangle that a layout component sets itself
+// (DrivenRectTransformTracker).
+enum class DrivenTransformProperties : uint32_t {
+  None = 0,
+  AnchoredPositionX = 1u << 1,
+  AnchoredPositionY = 1u << 2,
+  AnchorMinX = 1u << 8,
+  AnchorMinY = 1u << 9,
+  AnchorMaxX = 1u << 10,
+  AnchorMaxY = 1u << 11,
+  SizeDeltaX = 1u << 12,
+  SizeDeltaY = 1u << 13,
+  PivotX = 1u << 14,
+  PivotY = 1u << 15,
+  AnchoredPosition = AnchoredPositionX | AnchoredPositionY,
+  AnchorMin = AnchorMinX | AnchorMinY,
+  AnchorMax = AnchorMaxX | AnchorMaxY,
+  Anchors = AnchorMin | AnchorMax,
+  SizeDelta = SizeDeltaX | SizeDeltaY,
+};
+inline DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
+  return DrivenTransformProperties(uint32_t(a) | uint32_t(b));
+}
+inline bool HasAll(DrivenTransformProperties set, DrivenTransformProperties f) {
+  return (uint32_t(set) & uint32_t(f)) == uint32_t(f);
+}
 
 class RectTransform : public engine::Transform {
  public:
@@ -48,6 +76,13 @@ class RectTransform : public engine::Transform {
 
   std::shared_ptr<engine::Component> Clone() const override;
 
+  // What layout components drive on this rectangle, and the last driver
+  // (DrivenRectTransformTracker keeps these).
+  DrivenTransformProperties drivenProperties() const { return driven_; }
+  const void* drivenByObject() const { return driven_by_; }
+  void AddDriven(const void* driver, DrivenTransformProperties p);
+  void ReleaseDriven(DrivenTransformProperties p);
+
  protected:
   void CopyFrom(const engine::Transform& other) override;
 
@@ -68,6 +103,8 @@ class RectTransform : public engine::Transform {
   engine::Vector2 anchored_position_{};
   Rect last_rect_{-50, -50, 100, 100};
   bool applying_ = false;
+  DrivenTransformProperties driven_ = DrivenTransformProperties::None;
+  const void* driven_by_ = nullptr;
 };
 
 // Screen-space helpers. Screen points are pixels from the bottom-left; with

@@ -5,18 +5,15 @@
 #include "platform/engine/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_data.h"
+#include "platform/ui/scroll_geometry.h"
 
 namespace platform::ui {
 
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-float Axis(Vector2 v, int a) { return a == 0 ? v.x : v.y; }
-float Axis(Vector3 v, int a) { return a == 0 ? v.x : v.y; }
-void SetAxis(Vector2& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
-void SetAxis(Vector3& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
-}  // namespace
+using scroll::Axis;
+using scroll::SetAxis;
 
 void ScrollRect::set_viewport(std::shared_ptr<RectTransform> v) {
   viewport_ = std::move(v);
@@ -184,23 +181,15 @@ void ScrollRect::set_normalizedPosition(Vector2 v) {
   SetNormalizedPosition(v.y, 1);
 }
 
-namespace {
-float NormalizedOn(const Bounds& view, const Bounds& content, int axis) {
-  float csize = Axis(content.size(), axis), vsize = Axis(view.size(), axis);
-  float vmin = Axis(view.min(), axis), cmin = Axis(content.min(), axis);
-  if (csize <= vsize || Mathf::Approximately(csize, vsize)) return vmin > cmin ? 1.0f : 0.0f;
-  return (vmin - cmin) / (csize - vsize);
-}
-}  // namespace
 
 float ScrollRect::horizontalNormalizedPosition() {
   UpdateBounds();
-  return NormalizedOn(view_bounds_, content_bounds_, 0);
+  return scroll::NormalizedPosition(view_bounds_, content_bounds_, 0);
 }
 
 float ScrollRect::verticalNormalizedPosition() {
   UpdateBounds();
-  return NormalizedOn(view_bounds_, content_bounds_, 1);
+  return scroll::NormalizedPosition(view_bounds_, content_bounds_, 1);
 }
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
@@ -222,8 +211,7 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
 void ScrollRect::UpdateBounds() {
   auto view = viewRect();
   if (view) {
-    Rect r = view->rect();
-    view_bounds_ = Bounds(Vector3{r.center().x, r.center().y, 0}, Vector3{r.width, r.height, 0});
+    view_bounds_ = scroll::ViewBounds(*view);
   } else {
     view_bounds_ = Bounds();
   }
@@ -238,30 +226,13 @@ void ScrollRect::UpdateBounds() {
 
 void ScrollRect::AdjustBounds(const Bounds& viewBounds, Vector2 contentPivot, Vector3& contentSize,
                               Vector3& contentPos) {
-  // Content smaller than the view counts as filling it, placed by its pivot.
-  for (int axis = 0; axis < 2; ++axis) {
-    float excess = Axis(viewBounds.size(), axis) - Axis(contentSize, axis);
-    if (excess > 0) {
-      SetAxis(contentPos, axis, Axis(contentPos, axis) - excess * (Axis(contentPivot, axis) - 0.5f));
-      SetAxis(contentSize, axis, Axis(viewBounds.size(), axis));
-    }
-  }
+  scroll::AdjustBounds(viewBounds, contentPivot, contentSize, contentPos);
 }
 
 Bounds ScrollRect::GetBounds() {
   auto view = viewRect();
   if (IsNull(content_) || !view) return Bounds();
-  corners_ = content_->GetWorldCorners();
-  Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
-  for (auto& c : corners_) {
-    Vector3 p = view->InverseTransformPoint(c);
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-  Bounds b;
-  b.center = (lo + hi) * 0.5f;
-  b.extents = (hi - lo) * 0.5f;
-  return b;
+  return scroll::ContentBounds(*view, *content_, corners_);
 }
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
@@ -270,36 +241,12 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 Vector2 ScrollRect::InternalCalculateOffset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal,
                                             bool vertical, MovementType movementType, Vector2 delta) {
-  Vector2 offset{};
-  if (movementType == MovementType::Unrestricted) return offset;
-  Vector2 cmin{contentBounds.min().x, contentBounds.min().y};
-  Vector2 cmax{contentBounds.max().x, contentBounds.max().y};
-  if (horizontal) {
-    cmin.x += delta.x;
-    cmax.x += delta.x;
-    float min_off = viewBounds.min().x - cmin.x;
-    float max_off = viewBounds.max().x - cmax.x;
-    if (min_off < -0.001f)
-      offset.x = min_off;
-    else if (max_off > 0.001f)
-      offset.x = max_off;
-  }
-  if (vertical) {
-    cmin.y += delta.y;
-    cmax.y += delta.y;
-    float max_off = viewBounds.max().y - cmax.y;
-    float min_off = viewBounds.min().y - cmin.y;
-    if (max_off > 0.001f)
-      offset.y = max_off;
-    else if (min_off < -0.001f)
-      offset.y = min_off;
-  }
-  return offset;
+  return scroll::Offset(viewBounds, contentBounds, horizontal, vertical, movementType != MovementType::Unrestricted,
+                        delta);
 }
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
-  float magnitude = (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize;
-  return overStretching < 0 ? -magnitude : magnitude;
+  return scroll::RubberDelta(overStretching, viewSize);
 }
 
 }  // namespace platform::ui

@@ -53,7 +53,13 @@ inline bool Approximately(float a, float b) {
          std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
 }
 // One step of a critically damped approach from `current` to `target`;
-// `velocity` carries over between calls.
+// `velocity` carries over between calls. With T = max(smoothTime, 1e-4),
+// w = 2 / T, x = w * dt and d = 1 / (1 + x + 0.48 x^2 + 0.235 x^3) (a close
+// fit of e^-x): c = clamp(current - target, -maxSpeed * T, maxSpeed * T),
+// t = (velocity + w * c) * dt, velocity' = (velocity - w * t) * d and
+// result = current - c + (c + t) * d. A step that would pass the target
+// stops on it with velocity 0. dt = 0 returns `current` with the velocity
+// unchanged (docs/scroll-view.md).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 
 }  // namespace Mathf

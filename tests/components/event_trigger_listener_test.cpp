@@ -5,6 +5,7 @@
 #include <map>
 
 #include "components/blank_node.h"
+#include "components/my_scroll_rect.h"
 #include "components/scroll_view_kinds.h"
 #include "platform/engine/destroy.h"
 #include "platform/ui/execute_events.h"
@@ -436,14 +437,43 @@ TEST_F(ListenerTest, BlankNodeCatchesPointerEventsAndDrawsNothing) {
                                  "hit:onPointerUp", "hit:onPointerClick"));
 }
 
-TEST(ScrollViewKinds, EngineScrollRectCountsMyScrollRectNotYet) {
+TEST(ScrollViewKinds, BothKindsCount) {
   platform::engine::Log::SetStderr(false);
   auto go = GameObject::CreateWith<ui::RectTransform>("v");
   EXPECT_FALSE(App::CarriesScrollView(*go));
   go->AddComponent<ui::ScrollRect>();
   EXPECT_TRUE(App::CarriesScrollView(*go));
   EXPECT_FALSE(App::HasMyScrollRect(*go));
+  auto mine = GameObject::CreateWith<ui::RectTransform>("m");
+  mine->AddComponent<App::MyScrollRect>();
+  EXPECT_TRUE(App::HasMyScrollRect(*mine));
+  EXPECT_FALSE(App::HasEngineScrollRect(*mine));
+  EXPECT_TRUE(App::CarriesScrollView(*mine));
   DestroyImmediate(go);
+  DestroyImmediate(mine);
+}
+
+TEST_F(ListenerTest, DragOnAThroughItemScrollsTheEnclosingMyScrollRect) {
+  std::shared_ptr<GameObject> view, item;
+  auto scroll = ScrollView<App::MyScrollRect>(view, item);
+  scroll->set_movementType(App::MyScrollRect::MovementType::Clamped);
+  scroll->set_scrollFactor(2);
+  auto l = Listen(item, true);
+
+  input->Inject(ui::InputAction::Down({100, 320}));
+  player.Step();
+  input->Inject(ui::InputAction::Move({100, 370}));
+  player.Step();
+  EXPECT_EQ(l->scrollObjectInUse(), view);
+  EXPECT_TRUE(scroll->dragging());
+  input->Inject(ui::InputAction::Move({100, 520}));
+  player.Step();
+  input->Inject(ui::InputAction::Up({100, 520}));
+  player.Step();
+  // 150 units of pointer travel at factor 2.
+  EXPECT_FLOAT_EQ(scroll->content()->anchoredPosition().y, 300);
+  EXPECT_FALSE(scroll->dragging());
+  EXPECT_THAT(Log(), testing::Contains("item:onBeginDrag"));
 }
 
 }  // namespace

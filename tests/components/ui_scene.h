@@ -29,7 +29,9 @@ namespace ui = platform::ui;
 
 class UIScene : public ::testing::Test {
  protected:
-  UIScene() : player(platform::engine::PlayerSettings{.fps = 30}) { ui::CanvasUpdateRegistry::Install(player); }
+  explicit UIScene(double fps = 30) : player(platform::engine::PlayerSettings{.fps = fps}) {
+    ui::CanvasUpdateRegistry::Install(player);
+  }
 
   void SetUp() override {
     platform::engine::Log::SetStderr(false);

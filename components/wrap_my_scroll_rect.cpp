@@ -1,0 +1,106 @@
+#include <memory>
+#include <stdexcept>
+
+#include "components/my_scroll_rect.h"
+#include "components/wrap_components.h"
+#include "platform/lua/registry.h"
+#include "platform/ui/event_data.h"
+
+namespace App {
+
+using platform::engine::Vector2;
+using platform::lua::Function;
+using ScrollRectEvent = MyScrollRect::ScrollRectEvent;
+
+namespace {
+
+// The component's own event object (an aliasing handle), so listeners added
+// by scripts reach the one it raises.
+std::shared_ptr<ScrollRectEvent> ValueChangedOf(const std::shared_ptr<MyScrollRect>& s) {
+  return std::shared_ptr<ScrollRectEvent>(s, &s->onValueChanged());
+}
+
+// A script function is its own key: RemoveListener(f) drops what
+// AddListener(f) added.
+const void* KeyOf(const Function& f) { return f ? f.ref()->ptr : nullptr; }
+
+}  // namespace
+
+void WrapMyScrollRect(platform::lua::Registry& r) {
+  using T = MyScrollRect;
+  r.cls<ScrollRectEvent>("OstrelEngine.UI.MyScrollRect.ScrollRectEvent")
+      .ctor<>()
+      .method("AddListener",
+              [](ScrollRectEvent& ev, Function f) {
+                if (!f) throw std::runtime_error("listener must be a function");
+                const void* key = KeyOf(f);
+                ev.AddListener([f = std::move(f)](Vector2 v) { f.Call<void>(v); }, key);
+              })
+      .method("RemoveListener", [](ScrollRectEvent& ev, const Function& f) { ev.RemoveListener(KeyOf(f)); })
+      .method("RemoveAllListeners", &ScrollRectEvent::RemoveAllListeners)
+      .method("GetListenerCount", &ScrollRectEvent::GetListenerCount)
+      .method("Invoke", [](const ScrollRectEvent& ev, Vector2 v) { ev.Invoke(v); });
+
+  r.enumeration<T::MovementType>("OstrelEngine.UI.MyScrollRect.MovementType")
+      .value("Unrestricted", T::MovementType::Unrestricted)
+      .value("Elastic", T::MovementType::Elastic)
+      .value("Clamped", T::MovementType::Clamped);
+  r.enumeration<T::ScrollbarVisibility>("OstrelEngine.UI.MyScrollRect.ScrollbarVisibility")
+      .value("Permanent", T::ScrollbarVisibility::Permanent)
+      .value("AutoHide", T::ScrollbarVisibility::AutoHide)
+      .value("AutoHideAndExpandViewport", T::ScrollbarVisibility::AutoHideAndExpandViewport);
+
+  r.cls<T>("OstrelEngine.UI.MyScrollRect")
+      .base<platform::ui::UIBehaviour>()
+      .ctor<>()
+      .component()
+      .method("Rebuild", &T::Rebuild)
+      .method("LayoutComplete", &T::LayoutComplete)
+      .method("GraphicUpdateComplete", &T::GraphicUpdateComplete)
+      .method("IsActive", &T::IsActive)
+      .method("StopMovement", &T::StopMovement)
+      .method("OnScroll", &T::OnScroll)
+      .method("OnInitializePotentialDrag", &T::OnInitializePotentialDrag)
+      .method("OnBeginDrag", &T::OnBeginDrag)
+      .method("OnEndDrag", &T::OnEndDrag)
+      .method("OnDrag", &T::OnDrag)
+      .method("CalculateLayoutInputHorizontal", &T::CalculateLayoutInputHorizontal)
+      .method("CalculateLayoutInputVertical", &T::CalculateLayoutInputVertical)
+      .method("SetLayoutHorizontal", &T::SetLayoutHorizontal)
+      .method("SetLayoutVertical", &T::SetLayoutVertical)
+      .prop("content", &T::content, &T::set_content)
+      .prop("horizontal", &T::horizontal, &T::set_horizontal)
+      .prop("vertical", &T::vertical, &T::set_vertical)
+      .prop("movementType", &T::movementType, &T::set_movementType)
+      .prop("elasticity", &T::elasticity, &T::set_elasticity)
+      .prop("inertia", &T::inertia, &T::set_inertia)
+      .prop("decelerationRate", &T::decelerationRate, &T::set_decelerationRate)
+      .prop("scrollFactor", &T::scrollFactor, &T::set_scrollFactor)
+      .prop("scrollSensitivity", &T::scrollSensitivity, &T::set_scrollSensitivity)
+      .prop("viewport", &T::viewport, &T::set_viewport)
+      .prop("horizontalScrollbar", &T::horizontalScrollbar, &T::set_horizontalScrollbar)
+      .prop("verticalScrollbar", &T::verticalScrollbar, &T::set_verticalScrollbar)
+      .prop("horizontalScrollbarVisibility", &T::horizontalScrollbarVisibility,
+            &T::set_horizontalScrollbarVisibility)
+      .prop("verticalScrollbarVisibility", &T::verticalScrollbarVisibility, &T::set_verticalScrollbarVisibility)
+      .prop("horizontalScrollbarSpacing", &T::horizontalScrollbarSpacing, &T::set_horizontalScrollbarSpacing)
+      .prop("verticalScrollbarSpacing", &T::verticalScrollbarSpacing, &T::set_verticalScrollbarSpacing)
+      .prop("onValueChanged", &ValueChangedOf,
+            [](T& self, const std::shared_ptr<ScrollRectEvent>& ev) {
+              if (!ev) throw std::runtime_error("onValueChanged must be a ScrollRectEvent");
+              self.set_onValueChanged(*ev);
+            })
+      .prop("velocity", &T::velocity, &T::set_velocity)
+      .prop("normalizedPosition", &T::normalizedPosition, &T::set_normalizedPosition)
+      .prop("horizontalNormalizedPosition", &T::horizontalNormalizedPosition, &T::set_horizontalNormalizedPosition)
+      .prop("verticalNormalizedPosition", &T::verticalNormalizedPosition, &T::set_verticalNormalizedPosition)
+      .prop("minWidth", &T::minWidth)
+      .prop("preferredWidth", &T::preferredWidth)
+      .prop("flexibleWidth", &T::flexibleWidth)
+      .prop("minHeight", &T::minHeight)
+      .prop("preferredHeight", &T::preferredHeight)
+      .prop("flexibleHeight", &T::flexibleHeight)
+      .prop("layoutPriority", &T::layoutPriority);
+}
+
+}  // namespace App

@@ -1,0 +1,39 @@
+#pragma once
+// Geometry shared by the scroll views: view and content boxes in the view's
+// local space, the correction that keeps content inside the view, the
+// rubber band of an elastic overstretch and the normalized position.
+#include <array>
+
+#include "platform/engine/math.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_math.h"
+
+namespace platform::ui::scroll {
+
+inline float Axis(engine::Vector2 v, int a) { return a == 0 ? v.x : v.y; }
+inline float Axis(engine::Vector3 v, int a) { return a == 0 ? v.x : v.y; }
+inline void SetAxis(engine::Vector2& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
+inline void SetAxis(engine::Vector3& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
+
+// The view rectangle's own box (z centre and size 0).
+Bounds ViewBounds(const RectTransform& view);
+// The content's four world corners (read into `corners`) mapped into the
+// view's local space and spanned by a box.
+Bounds ContentBounds(const RectTransform& view, const RectTransform& content,
+                     std::array<engine::Vector3, 4>& corners);
+// Content smaller than the view on an axis counts as filling it, placed
+// by its pivot.
+void AdjustBounds(const Bounds& viewBounds, engine::Vector2 contentPivot, engine::Vector3& contentSize,
+                  engine::Vector3& contentPos);
+// The correction that brings content moved by `delta` back inside the
+// view; zero when `restricted` is false.
+engine::Vector2 Offset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal, bool vertical,
+                       bool restricted, engine::Vector2 delta);
+// (1 - 1 / (|o| * 0.55 / viewSize + 1)) * viewSize, with the sign of o.
+float RubberDelta(float overStretching, float viewSize);
+// 0 at the left or bottom end, 1 at the right or top end; content that
+// does not overflow gives 1 when the view's edge lies past the content's,
+// else 0.
+float NormalizedPosition(const Bounds& view, const Bounds& content, int axis);
+
+}  // namespace platform::ui::scroll
