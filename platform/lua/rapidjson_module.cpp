@@ -350,7 +350,6 @@ EncodeOptions ReadOptions(lua_State* L, int idx) {
 // raises "<who>: <reason>".
 std::string EncodeArg(lua_State* L, int optIdx, const char* who) {
   EncodeOptions opt = ReadOptions(L, optIdx);
-  lua_settop(L, 1);
   std::string err;
   try {
     rapidjson::StringBuffer sb;
