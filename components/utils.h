@@ -18,6 +18,8 @@
 
 namespace App {
 
+class BezierPathBehaviour;
+
 class NullReferenceError : public std::runtime_error {
  public:
   // "Object reference not set to an instance of an object: <what>".
@@ -56,6 +58,13 @@ class Utils {
                                     const std::shared_ptr<platform::engine::Material>& mat);
   static void DecMeshRenderMaterial(const std::shared_ptr<platform::engine::SkinnedMeshRenderer>& meshRenderer);
   static void ApplicationQuit();
+  // Builds a path through `list` (points in the component's local space) on
+  // a worker, then, on the main thread, attaches the component's transform
+  // and raises its onCreated, unless the component is gone by then. A
+  // failed build is dropped with no event. A component that a worker is
+  // still building raises std::logic_error.
+  static void AsyncPath(const std::shared_ptr<BezierPathBehaviour>& creator,
+                        const std::vector<platform::engine::Vector3>& list);
 
   // Hierarchy order: the object, then its descendants depth-first in child
   // order; without includeInactive an inactive object hides its subtree.

@@ -9,6 +9,7 @@ void WrapComponents(platform::lua::Registry& r) {
   WrapUtils(r);
   WrapModelAnimationBehaviour(r);
   WrapMyScrollRect(r);
+  WrapBezierPathBehaviour(r);
 }
 
 }  // namespace App

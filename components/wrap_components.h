@@ -14,6 +14,8 @@ void WrapBlankNode(platform::lua::Registry& r);
 void WrapUtils(platform::lua::Registry& r);
 void WrapModelAnimationBehaviour(platform::lua::Registry& r);  // with OstrelAnimationEvent
 void WrapMyScrollRect(platform::lua::Registry& r);
+// The path component as a type only, so scripts can hand it to Utils.AsyncPath.
+void WrapBezierPathBehaviour(platform::lua::Registry& r);
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);

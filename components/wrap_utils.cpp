@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "components/bezier_path_behaviour.h"
 #include "components/utils.h"
 #include "components/wrap_components.h"
 #include "platform/lua/registry.h"
@@ -25,6 +26,12 @@ void WrapUtils(platform::lua::Registry& r) {
                       return T::RaycastHitArray2List(*arr);
                     })
       .staticMethod("GetNetState", &T::GetNetState)
+      // A missing list ends the build like a failed one: nothing comes.
+      .staticMethod("AsyncPath",
+                    [](const std::shared_ptr<BezierPathBehaviour>& creator,
+                       const std::optional<std::vector<platform::engine::Vector3>>& list) {
+                      if (list) T::AsyncPath(creator, *list);
+                    })
       .staticMethod("CreateBrightMaterial", &T::CreateBrightMaterial)
       .staticMethod("AddMeshRenderMaterial", &T::AddMeshRenderMaterial)
       .staticMethod("DecMeshRenderMaterial", &T::DecMeshRenderMaterial)
