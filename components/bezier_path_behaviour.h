@@ -32,7 +32,10 @@ class BezierPathBehaviour : public platform::engine::Behaviour {
   std::shared_ptr<BezierPath> bezierPath();
   void set_bezierPath(std::shared_ptr<BezierPath> p);
   std::shared_ptr<BezierPathData> EditorData() const;
-  bool initialized() const { return initialized_; }
+  bool initialized() const {
+    CheckIdle();
+    return initialized_;
+  }
 
   void InitializeEditorData(bool in2DMode);
   void TriggerPathUpdate();
