@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/lua/convert.h"
+#include "platform/lua/param.h"
 
 namespace platform::lua::detail {
 

@@ -154,6 +154,15 @@ struct Box {
   std::shared_ptr<void> hold;
 };
 Box* ToBox(lua_State* L, int idx);
+// Userdata of event members (obj.ev, App.X.ev): the member and its target.
+constexpr uint32_t kEventMagic = 0x4b4f4556;
+struct EventBox {
+  uint32_t magic;
+  const MemberInfo* m;
+  void* target;
+  std::shared_ptr<void> hold;
+};
+EventBox* ToEventBox(lua_State* L, int idx);
 // Casts p (a `from`) to a `to`; null when unrelated. *dist is the number of
 // steps up the hierarchy.
 void* Upcast(const ClassInfo* from, void* p, const ClassInfo* to, int* dist = nullptr);

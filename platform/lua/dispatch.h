@@ -1,0 +1,35 @@
+#pragma once
+// The lua_CFunctions of bound members (dispatch.cpp) that class building
+// (registry.cpp) puts into class tables and metatables. Internal to the
+// bridge, like detail.h.
+#include "platform/lua/detail.h"
+
+namespace platform::lua::detail {
+
+// Upvalue 1: the MemberInfo. Instance methods check self first.
+int MethodTrampoline(lua_State* L);
+int StaticTrampoline(lua_State* L);
+// Upvalue 1: the ClassInfo; the class table is called, App.X(a, b).
+int CtorTrampoline(lua_State* L);
+// A closure of the member's trampoline.
+void PushMemberClosure(lua_State* L, const MemberInfo* m);
+
+// Class tables: upvalue 1 maps names to static properties and events.
+int ClassIndex(lua_State* L);
+int ClassNewIndex(lua_State* L);
+// Instances: upvalue 1 the methods, upvalue 2 the properties and events
+// (__index); upvalue 1 the properties (__newindex).
+int InstanceIndex(lua_State* L);
+int InstanceNewIndex(lua_State* L);
+
+// Metamethods of boxes.
+int BoxGc(lua_State* L);
+int BoxEq(lua_State* L);
+int BoxToString(lua_State* L);
+
+// The event object: ev:Add(f), ev:Remove(f), and its __gc.
+int EventAdd(lua_State* L);
+int EventRemove(lua_State* L);
+int EventGc(lua_State* L);
+
+}  // namespace platform::lua::detail
