@@ -23,9 +23,9 @@ inline const std::string kBundleSuffix = ".ab";
 
 // The three fixed bundles (written out in full so that each reads as it does
 // on disk).
-inline const std::string kLuaBundle = "assets/lua.ab";        // every module
-inline const std::string kMapBundle = "assets/res2ab.ab";     // the resource-name map
-inline const std::string kManifestBundle = "assets/ab.ab";    // the manifest
+inline const std::string kLuaBundle = "assets/lua.ab";      // every module
+inline const std::string kMapBundle = "assets/res2ab.ab";   // the resource-name map
+inline const std::string kManifestBundle = "assets/ab.ab";  // the manifest
 
 // ---- Entries --------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 // metamethods) find the member, check self, pick the overload by argument
 // types and turn every C++ exception into a Lua error with its message.
 // Class building (registry.cpp) puts them into the tables.
+#include "platform/lua/dispatch.h"
+
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -11,7 +13,6 @@
 
 #include "platform/engine/object.h"
 #include "platform/lua/convert_base.h"
-#include "platform/lua/dispatch.h"
 #include "platform/lua/stack.h"
 
 namespace platform::lua::detail {
@@ -111,8 +112,7 @@ int GetMember(lua_State* L, const MemberInfo& m, Box* self) {
 
 // Writes a property; the value is at `at`, self at 1 for instance members.
 void SetMember(lua_State* L, const MemberInfo& m, int at) {
-  if (m.kind == MemberKind::Event)
-    throw std::runtime_error("'" + m.fullName + "' is an event; use Add and Remove");
+  if (m.kind == MemberKind::Event) throw std::runtime_error("'" + m.fullName + "' is an event; use Add and Remove");
   if (m.kind != MemberKind::Property) throw std::runtime_error("'" + m.fullName + "' cannot be assigned");
   if (!m.setter) throw std::runtime_error("'" + m.fullName + "' is read-only");
   Invoke(L, m, *m.setter, at);
@@ -138,8 +138,9 @@ int Protected(lua_State* L, F&& body) {
 int EventCall(lua_State* L, bool add) {
   return Protected(L, [&] {
     EventBox* e = ToEventBox(L, 1);
-    if (!e) throw std::runtime_error(std::string("bad self for '") + (add ? "Add" : "Remove") + "' (event expected, got " +
-                                     TypeNameAt(L, 1) + ")");
+    if (!e)
+      throw std::runtime_error(std::string("bad self for '") + (add ? "Add" : "Remove") + "' (event expected, got " +
+                               TypeNameAt(L, 1) + ")");
     const MemberInfo& m = *e->m;
     std::string name = m.fullName + (add ? ":Add" : ":Remove");
     try {
@@ -255,8 +256,8 @@ int InstanceNewIndex(lua_State* L) {
     if (!m) {
       Box* b = ToBox(L, 1);
       const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2);
-      throw std::runtime_error("'" + std::string(b ? b->cls->fullName : "object") + "' has no writable member '" +
-                               key + "'");
+      throw std::runtime_error("'" + std::string(b ? b->cls->fullName : "object") + "' has no writable member '" + key +
+                               "'");
     }
     CheckSelf(L, *m);
     lua_remove(L, 2);

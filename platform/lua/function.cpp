@@ -23,8 +23,6 @@ void Function::Push(lua_State* L) const {
   lua_rawgeti(L, LUA_REGISTRYINDEX, value_.ref()->ref);
 }
 
-void WarnDisposedCall() {
-  engine::Log::Warning("Lua function called after the script environment was disposed");
-}
+void WarnDisposedCall() { engine::Log::Warning("Lua function called after the script environment was disposed"); }
 
 }  // namespace platform::lua

@@ -16,8 +16,7 @@ namespace detail {
 
 // ---- declarations and checks ----------------------------------------------
 
-ClassInfo* RegistryData::Declare(const std::type_info& type, int typeId, const std::string& fullName,
-                                 bool isEnum) {
+ClassInfo* RegistryData::Declare(const std::type_info& type, int typeId, const std::string& fullName, bool isEnum) {
   for (auto& c : classes) {
     if (c->typeId != typeId) continue;
     if (c->fullName != fullName)
@@ -202,8 +201,7 @@ void BuildClass(lua_State* L, detail::State& st, const ClassInfo& c) {
   lua_pushstring(L, c.fullName.c_str());
   lua_setfield(L, im, "__name");
   for (const MemberInfo* m : c.flat) {
-    if (m->kind != MemberKind::Meta || m->name == "__gc" || m->name == "__index" || m->name == "__newindex")
-      continue;
+    if (m->kind != MemberKind::Meta || m->name == "__gc" || m->name == "__index" || m->name == "__newindex") continue;
     PushMemberClosure(L, m);
     lua_setfield(L, im, m->name.c_str());
   }
@@ -222,8 +220,7 @@ void BuildClass(lua_State* L, detail::State& st, const ClassInfo& c) {
 
 // Walks the dotted path from the globals, making namespace tables; leaves
 // the parent table on the stack, or returns false with an error recorded.
-bool OpenParent(lua_State* L, const std::string& path, std::set<std::string>& ours,
-                std::vector<std::string>& errors) {
+bool OpenParent(lua_State* L, const std::string& path, std::set<std::string>& ours, std::vector<std::string>& errors) {
   lua_pushglobaltable(L);
   size_t start = 0;
   std::string sofar;

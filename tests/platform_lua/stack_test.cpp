@@ -77,7 +77,8 @@ TEST_F(StackCheckTest, AnUnbalancedBindingFailsAtOnce) {
 #ifndef KORVANE_LUA_STACK_CHECK
   GTEST_SKIP() << "stack checks are on in debug and sanitizer builds";
 #endif
-  EXPECT_DEATH(env.DoString("App.Holder.LeavesAValue()"), "Lua stack unbalanced in .*LeavesAValue.*top 1 expected, 2 found");
+  EXPECT_DEATH(env.DoString("App.Holder.LeavesAValue()"),
+               "Lua stack unbalanced in .*LeavesAValue.*top 1 expected, 2 found");
   // A typed overload whose conversion leaves a value behind.
   EXPECT_DEATH(env.DoString("App.Holder.Leaky(1)"), "Lua stack unbalanced");
 }
