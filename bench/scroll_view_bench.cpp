@@ -14,6 +14,7 @@
 #include "platform/ui/canvas_update_registry.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scrollbar.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -66,6 +67,11 @@ void BM_ScrollViewLateUpdate(benchmark::State& state) {
   scroll->set_content(rt);
   scroll->set_horizontal(false);
   scroll->set_movementType(App::MyScrollRect::MovementType::Unrestricted);
+  // As a game has it: a scrollbar that follows, and a listener.
+  auto bar = MakeRect("bar", view, 380, 0, 20, 400)->AddComponent<ui::Scrollbar>();
+  scroll->set_verticalScrollbar(bar);
+  float seen = 0;
+  scroll->onValueChanged().AddListener([&seen](eng::Vector2 v) { seen += v.y; });
   player.Step(2);
 
   // The step must really move the content.
@@ -84,6 +90,7 @@ void BM_ScrollViewLateUpdate(benchmark::State& state) {
     scroll->LateUpdate();
     allocs += g_allocs.load(std::memory_order_relaxed) - before;
   }
+  benchmark::DoNotOptimize(seen);
   state.counters["allocs_per_iter"] = benchmark::Counter(double(allocs) / double(state.iterations()));
   state.counters["per_child"] =
       benchmark::Counter(double(state.iterations()) * children, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,8 +1,10 @@
 #pragma once
 // The UI's serialisable-style event: listeners in order, AddListener,
-// RemoveListener and Invoke. Invoke runs over a copy, so a listener may add
-// or remove listeners; errors from a listener reach the caller of Invoke.
+// RemoveListener and Invoke. A listener may add or remove listeners while
+// it runs; errors from a listener reach the caller of Invoke.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,7 +24,9 @@ class UIEvent {
   // object, a script function's reference); it may be null.
   ListenerId AddListener(Listener listener, const void* key = nullptr) {
     ListenerId id{++next_id_};
-    entries_.push_back({id, key, std::move(listener)});
+    auto next = Copy();
+    next->push_back({id, key, std::move(listener)});
+    entries_ = std::move(next);
     return id;
   }
   bool RemoveListener(ListenerId id) {
@@ -33,12 +37,15 @@ class UIEvent {
     if (!key) return false;
     return EraseIf([&](const Entry& e) { return e.key == key; });
   }
-  void RemoveAllListeners() { entries_.clear(); }
-  int GetListenerCount() const { return static_cast<int>(entries_.size()); }
+  void RemoveAllListeners() { entries_.reset(); }
+  int GetListenerCount() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
 
+  // Runs the listeners as they were when it began; changes made meanwhile
+  // take effect at the next Invoke. Allocates nothing.
   void Invoke(Args... args) const {
-    auto copy = entries_;
-    for (auto& e : copy)
+    auto current = entries_;
+    if (!current) return;
+    for (auto& e : *current)
       if (e.listener) e.listener(args...);
   }
 
@@ -48,17 +55,23 @@ class UIEvent {
     const void* key;
     Listener listener;
   };
+  using List = std::vector<Entry>;
+  // The list is never changed in place, so a running Invoke keeps its own.
+  std::shared_ptr<List> Copy() const { return entries_ ? std::make_shared<List>(*entries_) : std::make_shared<List>(); }
   template <class P>
   bool EraseIf(P pred) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (pred(*it)) {
-        entries_.erase(it);
+    if (!entries_) return false;
+    for (size_t i = 0; i < entries_->size(); ++i)
+      if (pred((*entries_)[i])) {
+        auto next = Copy();
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        entries_ = next->empty() ? nullptr : std::move(next);
         return true;
       }
     return false;
   }
 
-  std::vector<Entry> entries_;
+  std::shared_ptr<const List> entries_;
   int next_id_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/engine/destroy.h"
@@ -118,6 +119,28 @@ TEST_F(LayoutTest, ScrollbarValueIsNotClampedButItsSizeIs) {
   EXPECT_EQ(bar->size(), 1);
   bar->set_size(-1);
   EXPECT_EQ(bar->size(), 0);
+}
+
+// Listeners changed while the event runs take effect at the next Invoke;
+// a copied event keeps its own listeners.
+TEST(UIEventTest, ChangesDuringInvokeWaitForTheNextOne) {
+  UIEvent<int> ev;
+  std::vector<std::string> got;
+  int self = 0;
+  ev.AddListener(
+      [&](int v) {
+        got.push_back("a" + std::to_string(v));
+        ev.RemoveListener(&self);
+        ev.AddListener([&](int w) { got.push_back("late" + std::to_string(w)); });
+      },
+      &self);
+  ev.AddListener([&](int v) { got.push_back("b" + std::to_string(v)); });
+  UIEvent<int> copy = ev;
+  ev.Invoke(1);
+  ev.Invoke(2);
+  EXPECT_THAT(got, ElementsAre("a1", "b1", "b2", "late2"));
+  EXPECT_EQ(copy.GetListenerCount(), 2);
+  EXPECT_EQ(ev.GetListenerCount(), 2);
 }
 
 TEST(SmoothDamp, CriticallyDampedStepsAndDegenerateInputs) {
