@@ -92,8 +92,8 @@ void BM_ScrollViewLateUpdate(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(seen);
   state.counters["allocs_per_iter"] = benchmark::Counter(double(allocs) / double(state.iterations()));
-  state.counters["per_child"] =
-      benchmark::Counter(double(state.iterations()) * children, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_child"] = benchmark::Counter(double(state.iterations()) * children,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   player.DestroyScene();
   ui::CanvasUpdateRegistry::Clear();
 }

@@ -94,9 +94,7 @@ void BezierPathBehaviour::Notify() {
 }
 
 namespace {
-platform::engine::Routine FinishNextFrame() {
-  co_await platform::engine::WaitForNextFrame{};
-}
+platform::engine::Routine FinishNextFrame() { co_await platform::engine::WaitForNextFrame{}; }
 }  // namespace
 
 void BezierPathBehaviour::InitPathAsync(const std::vector<Vector3>& points) {

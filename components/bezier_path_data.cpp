@@ -57,8 +57,8 @@ void BezierPathData::SetVertexPath(std::vector<Vector3> localPoints, std::vector
   if (vertex_path_)
     vertex_path_->UpdatePath(std::move(localPoints), std::move(localTangents), std::move(times), length);
   else
-    vertex_path_ = std::make_shared<VertexPath>(std::move(localPoints), std::move(localTangents), std::move(times),
-                                                length);
+    vertex_path_ =
+        std::make_shared<VertexPath>(std::move(localPoints), std::move(localTangents), std::move(times), length);
   vertexPathUpToDate = true;
 }
 

@@ -138,8 +138,8 @@ MyScrollRect::Vector2 MyScrollRect::CalculateOffset(Vector2 delta) const {
 }
 
 MyScrollRect::Vector2 MyScrollRect::InternalCalculateOffset(const Bounds& viewBounds, const Bounds& contentBounds,
-                                                            bool horizontal, bool vertical,
-                                                            MovementType movementType, Vector2 delta) {
+                                                            bool horizontal, bool vertical, MovementType movementType,
+                                                            Vector2 delta) {
   return platform::ui::scroll::Offset(viewBounds, contentBounds, horizontal, vertical,
                                       movementType != MovementType::Unrestricted, delta);
 }

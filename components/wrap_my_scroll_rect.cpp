@@ -80,8 +80,7 @@ void WrapMyScrollRect(platform::lua::Registry& r) {
       .prop("viewport", &T::viewport, &T::set_viewport)
       .prop("horizontalScrollbar", &T::horizontalScrollbar, &T::set_horizontalScrollbar)
       .prop("verticalScrollbar", &T::verticalScrollbar, &T::set_verticalScrollbar)
-      .prop("horizontalScrollbarVisibility", &T::horizontalScrollbarVisibility,
-            &T::set_horizontalScrollbarVisibility)
+      .prop("horizontalScrollbarVisibility", &T::horizontalScrollbarVisibility, &T::set_horizontalScrollbarVisibility)
       .prop("verticalScrollbarVisibility", &T::verticalScrollbarVisibility, &T::set_verticalScrollbarVisibility)
       .prop("horizontalScrollbarSpacing", &T::horizontalScrollbarSpacing, &T::set_horizontalScrollbarSpacing)
       .prop("verticalScrollbarSpacing", &T::verticalScrollbarSpacing, &T::set_verticalScrollbarSpacing)

@@ -37,8 +37,8 @@ void AdjustBounds(const Bounds& viewBounds, Vector2 contentPivot, Vector3& conte
   }
 }
 
-Vector2 Offset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal, bool vertical,
-               bool restricted, Vector2 delta) {
+Vector2 Offset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal, bool vertical, bool restricted,
+               Vector2 delta) {
   Vector2 offset{};
   if (!restricted) return offset;
   Vector2 cmin{contentBounds.min().x, contentBounds.min().y};

@@ -19,8 +19,7 @@ inline void SetAxis(engine::Vector3& v, int a, float value) { (a == 0 ? v.x : v.
 Bounds ViewBounds(const RectTransform& view);
 // The content's four world corners (read into `corners`) mapped into the
 // view's local space and spanned by a box.
-Bounds ContentBounds(const RectTransform& view, const RectTransform& content,
-                     std::array<engine::Vector3, 4>& corners);
+Bounds ContentBounds(const RectTransform& view, const RectTransform& content, std::array<engine::Vector3, 4>& corners);
 // Content smaller than the view on an axis counts as filling it, placed
 // by its pivot.
 void AdjustBounds(const Bounds& viewBounds, engine::Vector2 contentPivot, engine::Vector3& contentSize,

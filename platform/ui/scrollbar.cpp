@@ -4,9 +4,7 @@
 
 namespace platform::ui {
 
-void Scrollbar::set_size(float v) {
-  size_ = Mathf::Clamp01(v);
-}
+void Scrollbar::set_size(float v) { size_ = Mathf::Clamp01(v); }
 
 void Scrollbar::set_value(float v) {
   if (v == value_) return;

@@ -382,9 +382,12 @@ TEST_F(ScrollbarTest, VisibilityModes) {
     bool active;
   };
   const Case cases[] = {
-      {Visibility::Permanent, true, 400, true},       {Visibility::Permanent, true, 1000, true},
-      {Visibility::Permanent, false, 1000, false},    {Visibility::AutoHide, true, 400, false},
-      {Visibility::AutoHide, true, 1000, true},       {Visibility::AutoHideAndExpandViewport, true, 400, false},
+      {Visibility::Permanent, true, 400, true},
+      {Visibility::Permanent, true, 1000, true},
+      {Visibility::Permanent, false, 1000, false},
+      {Visibility::AutoHide, true, 400, false},
+      {Visibility::AutoHide, true, 1000, true},
+      {Visibility::AutoHideAndExpandViewport, true, 400, false},
       {Visibility::AutoHideAndExpandViewport, true, 1000, true},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "platform/bezier/bezier_path.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/bezier/bezier_path.h"
 #include "platform/bezier/vertex_path.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

@@ -1,5 +1,7 @@
 // The layout rebuilder, driven-property tracking, the scrollbar and the
 // smoothing step.
+#include "platform/ui/layout.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "platform/engine/destroy.h"
 #include "platform/ui/driven_rect_transform_tracker.h"
-#include "platform/ui/layout.h"
 #include "platform/ui/scrollbar.h"
 #include "ui_fixture.h"
 
@@ -70,8 +71,8 @@ TEST_F(LayoutTest, MarkedLayoutRunsOnceAtTheRootOfItsGroups) {
   LayoutRebuilder::MarkLayoutForRebuild(Rt(leaf));
   LayoutRebuilder::MarkLayoutForRebuild(Rt(leaf));
   player.Step();
-  EXPECT_THAT(Calls(), ElementsAre("leaf:calcH", "group:calcH", "group:setH", "leaf:setH", "leaf:calcV",
-                                   "group:calcV", "group:setV", "leaf:setV"));
+  EXPECT_THAT(Calls(), ElementsAre("leaf:calcH", "group:calcH", "group:setH", "leaf:setH", "leaf:calcV", "group:calcV",
+                                   "group:setV", "leaf:setV"));
   Calls().clear();
   player.Step();
   EXPECT_TRUE(Calls().empty());
