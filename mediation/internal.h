@@ -51,9 +51,9 @@ struct Internal {
   static TalvorenRewardVerificationEventArgsPtr MakeRewardArgs(bool isVerified, int32_t rewardAmount,
                                                                NullableText rewardName, int32_t code,
                                                                NullableText message) {
-    return std::make_shared<const TalvorenRewardVerificationEventArgs>(
-        TalvorenRewardVerificationEventArgs::Key{}, isVerified, rewardAmount, std::move(rewardName), code,
-        std::move(message));
+    return std::make_shared<const TalvorenRewardVerificationEventArgs>(TalvorenRewardVerificationEventArgs::Key{},
+                                                                       isVerified, rewardAmount, std::move(rewardName),
+                                                                       code, std::move(message));
   }
 };
 

@@ -21,8 +21,7 @@ class ITalvorenPlatformBridge {
                           ErrorCallback onFailure) = 0;
   // Asks for one rewarded-video ad and returns at once; answers once, on the
   // main thread. No request: a failure.
-  virtual void LoadRewardVideoAd(TalvorenAdRequestPtr request, AdHandleCallback onSuccess,
-                                 ErrorCallback onFailure) = 0;
+  virtual void LoadRewardVideoAd(TalvorenAdRequestPtr request, AdHandleCallback onSuccess, ErrorCallback onFailure) = 0;
   // True when the library accepted the show.
   virtual bool ShowRewardVideoAd(TalvorenPlatformAdHandlePtr handle) = 0;
   virtual void DestroyAd(TalvorenPlatformAdHandlePtr handle) = 0;

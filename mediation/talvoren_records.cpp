@@ -23,8 +23,8 @@ TalvorenPlatformAdHandle::TalvorenPlatformAdHandle(Key, NullableText debugId) {
 }
 
 std::shared_ptr<const TalvorenPlatformAdHandle> TalvorenPlatformAdHandle::FromNative(const NullableText& handleId) {
-  return std::make_shared<const TalvorenPlatformAdHandle>(
-      Key{}, handleId && !handleId->empty() ? *handleId : NewGuidN());
+  return std::make_shared<const TalvorenPlatformAdHandle>(Key{},
+                                                          handleId && !handleId->empty() ? *handleId : NewGuidN());
 }
 
 std::string TalvorenPlatformAdHandle::ToString() const { return "TalvorenPlatformAdHandle(DebugId=" + debug_id_ + ")"; }

@@ -123,8 +123,8 @@ class TalvorenRewardVerificationEventArgs final {
 
  public:
   // Made inside the runtime (Internal::MakeRewardArgs).
-  TalvorenRewardVerificationEventArgs(Key, bool isVerified, int32_t rewardAmount, NullableText rewardName,
-                                      int32_t code, NullableText message);
+  TalvorenRewardVerificationEventArgs(Key, bool isVerified, int32_t rewardAmount, NullableText rewardName, int32_t code,
+                                      NullableText message);
 
  private:
   bool is_verified_;

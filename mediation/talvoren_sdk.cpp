@@ -30,8 +30,8 @@ struct SdkState {
   std::mutex pendingActionsLock;  // the queue only; held for no action, log or other lock
   std::deque<Action> pendingActions;
   std::shared_ptr<eng::Behaviour> pump;  // the pump component; main thread only
-  std::atomic<bool> pumpLive{false};                    // kept by the main thread for the others
-  std::atomic<bool> remakeAsked{false};                 // a re-make waits in the engine's queue
+  std::atomic<bool> pumpLive{false};     // kept by the main thread for the others
+  std::atomic<bool> remakeAsked{false};  // a re-make waits in the engine's queue
 };
 
 SdkState& S() {
@@ -180,6 +180,8 @@ std::shared_ptr<TalvorenSdk::OstrelThreadPump> Internal::Pump() {
   return std::static_pointer_cast<TalvorenSdk::OstrelThreadPump>(S().pump);
 }
 
-std::function<void()> TalvorenStartupHook() { return [] { Internal::CaptureOstrelSynchronizationContext(); }; }
+std::function<void()> TalvorenStartupHook() {
+  return [] { Internal::CaptureOstrelSynchronizationContext(); };
+}
 
 }  // namespace Talvoren::Mediation

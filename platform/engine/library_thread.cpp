@@ -41,9 +41,9 @@ struct LibraryThread::State {
   };
 
   std::string name;
-  mutable std::mutex lock;  // the queue, the batch and the flags; held for no work
-  std::condition_variable wake;  // the thread: a batch or the stop
-  std::condition_variable done;  // the frame start: the batch has run
+  mutable std::mutex lock;                            // the queue, the batch and the flags; held for no work
+  std::condition_variable wake;                       // the thread: a batch or the stop
+  std::condition_variable done;                       // the frame start: the batch has run
   std::map<std::pair<double, uint64_t>, Item> queue;  // (due, sequence)
   std::vector<std::function<void()>> batch;
   uint64_t sequence = 0;
@@ -113,8 +113,10 @@ LibraryThread::~LibraryThread() {
   }
   state_->wake.notify_all();
   state_->done.notify_all();
-  if (state_->thread.get_id() == std::this_thread::get_id()) state_->thread.detach();
-  else state_->thread.join();
+  if (state_->thread.get_id() == std::this_thread::get_id())
+    state_->thread.detach();
+  else
+    state_->thread.join();
 }
 
 const std::string& LibraryThread::name() const { return state_->name; }

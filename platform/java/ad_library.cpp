@@ -37,30 +37,44 @@ constexpr Signature kSignatures[] = {
 
 std::string TypeName(char t) {
   switch (t) {
-    case 'S': return "String";
-    case 'Z': return "boolean";
-    case 'I': return "int";
-    case 'J': return kJsonObjectClass;
-    default: return kAdLoadListener;
+    case 'S':
+      return "String";
+    case 'Z':
+      return "boolean";
+    case 'I':
+      return "int";
+    case 'J':
+      return kJsonObjectClass;
+    default:
+      return kAdLoadListener;
   }
 }
 
 std::string ArgName(const Value& v) {
   switch (v.kind()) {
-    case Value::Kind::String: return "String";
-    case Value::Kind::Object: return v.AsObject().className();
-    case Value::Kind::Proxy: return v.AsProxy()->javaInterface();
-    default: return std::string(KindName(v.kind()));
+    case Value::Kind::String:
+      return "String";
+    case Value::Kind::Object:
+      return v.AsObject().className();
+    case Value::Kind::Proxy:
+      return v.AsProxy()->javaInterface();
+    default:
+      return std::string(KindName(v.kind()));
   }
 }
 
 bool Fits(char t, const Value& v) {
   switch (t) {
-    case 'S': return v.IsNone() || v.kind() == Value::Kind::String;
-    case 'Z': return v.kind() == Value::Kind::Bool;
-    case 'I': return v.kind() == Value::Kind::Int;
-    case 'J': return v.IsNone() || (v.kind() == Value::Kind::Object && v.AsObject().className() == kJsonObjectClass);
-    default: return v.IsNone() || (v.kind() == Value::Kind::Proxy && v.AsProxy()->javaInterface() == kAdLoadListener);
+    case 'S':
+      return v.IsNone() || v.kind() == Value::Kind::String;
+    case 'Z':
+      return v.kind() == Value::Kind::Bool;
+    case 'I':
+      return v.kind() == Value::Kind::Int;
+    case 'J':
+      return v.IsNone() || (v.kind() == Value::Kind::Object && v.AsObject().className() == kJsonObjectClass);
+    default:
+      return v.IsNone() || (v.kind() == Value::Kind::Proxy && v.AsProxy()->javaInterface() == kAdLoadListener);
   }
 }
 
@@ -139,9 +153,12 @@ AdAnswer ReadAnswer(const SimValue& v, const std::string& what, bool* never) {
   AdAnswer a;
   if (auto* x = v.Find("answer")) {
     const std::string& kind = x->AsString(what + ".answer");
-    if (kind == "error") a.success = false;
-    else if (kind == "never" && never) *never = true;
-    else if (kind != "success") x->Fail(what + ".answer must be \"success\", \"error\"" + (never ? ", or \"never\"" : ""));
+    if (kind == "error")
+      a.success = false;
+    else if (kind == "never" && never)
+      *never = true;
+    else if (kind != "success")
+      x->Fail(what + ".answer must be \"success\", \"error\"" + (never ? ", or \"never\"" : ""));
   }
   if (auto* x = v.Find("code")) a.code = OptText(*x, what + ".code");
   if (auto* x = v.Find("message")) a.message = OptText(*x, what + ".message");
@@ -151,8 +168,10 @@ AdAnswer ReadAnswer(const SimValue& v, const std::string& what, bool* never) {
 }
 
 AdCallPlan ReadCallPlan(const SimValue& v, const std::string& what, bool load) {
-  if (load) v.CheckKeys(what, {"answer", "code", "message", "delay", "inside", "then", "throw", "handle"});
-  else v.CheckKeys(what, {"answer", "code", "message", "delay", "inside", "then", "throw"});
+  if (load)
+    v.CheckKeys(what, {"answer", "code", "message", "delay", "inside", "then", "throw", "handle"});
+  else
+    v.CheckKeys(what, {"answer", "code", "message", "delay", "inside", "then", "throw"});
   AdCallPlan p;
   bool never = false;
   AdAnswer first = ReadAnswer(v, what, &never);
@@ -310,8 +329,10 @@ void AdLibrary::Deliver(const std::shared_ptr<JavaProxy>& listener, const AdAnsw
       it->second.state = a.success ? AdState::Loaded : AdState::Failed;
   }
   if (!listener) return;
-  if (a.success) listener->Invoke("onSuccess", {});
-  else listener->Invoke("onError", {Value(a.code), Value(a.message)});
+  if (a.success)
+    listener->Invoke("onSuccess", {});
+  else
+    listener->Invoke("onError", {Value(a.code), Value(a.message)});
 }
 
 Value AdLibrary::Show(const Args& args) {

@@ -95,7 +95,7 @@ class AdLibrary : public JavaClassImpl {
   enum class AdState { Loading, Loaded, Shown, Failed };
   struct Ad {
     std::string id;
-    std::string type;  // "rewardVideo", "interstitial", "banner", "splash"
+    std::string type;     // "rewardVideo", "interstitial", "banner", "splash"
     std::string request;  // the request object's JSON text
     AdState state = AdState::Loading;
   };

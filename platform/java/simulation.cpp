@@ -15,13 +15,19 @@ namespace {
 
 std::string_view KindWord(SimValue::Kind k) {
   switch (k) {
-    case SimValue::Kind::Null: return "null";
-    case SimValue::Kind::Bool: return "a flag";
+    case SimValue::Kind::Null:
+      return "null";
+    case SimValue::Kind::Bool:
+      return "a flag";
     case SimValue::Kind::Int:
-    case SimValue::Kind::Double: return "a number";
-    case SimValue::Kind::String: return "a text";
-    case SimValue::Kind::Array: return "a list";
-    case SimValue::Kind::Object: return "an object";
+    case SimValue::Kind::Double:
+      return "a number";
+    case SimValue::Kind::String:
+      return "a text";
+    case SimValue::Kind::Array:
+      return "a list";
+    case SimValue::Kind::Object:
+      return "an object";
   }
   return "a value";
 }

@@ -87,7 +87,11 @@ TEST(TalvorenPlatformInitOptions, AppIdTextAndMaskedTextForm) {
     int64_t mediaId;
     NullableText appId;
     std::string text;
-  } ids[] = {{42, "app", "42"}, {0, "app", "app"}, {-5, std::nullopt, ""}, {0, "", ""}, {9007199254740993, {}, "9007199254740993"}};
+  } ids[] = {{42, "app", "42"},
+             {0, "app", "app"},
+             {-5, std::nullopt, ""},
+             {0, "", ""},
+             {9007199254740993, {}, "9007199254740993"}};
   for (auto& c : ids) {
     TalvorenPlatformInitOptions o;
     o.MediaId = c.mediaId;

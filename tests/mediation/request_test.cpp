@@ -59,9 +59,9 @@ TEST(TalvorenAdRequest, PayloadLeavesOutEmptyTextsAndUnsetNumbersAndKeepsZero) {
   f.slideInterval = 3;
   auto p = Internal::ToBridgePayload(*b.Build());
   std::vector<std::pair<std::string, TalvorenBridgeValue>> want = {
-      {"space_id", int64_t(7)},        {"user_id", std::string("u1")}, {"reward_amount", int32_t(0)},
-      {"query", std::string("q")},      {"express_height", int32_t(300)}, {"express_image_width", int32_t(0)},
-      {"mina_id", int64_t(1) << 40},   {"slide_internal", int32_t(3)},
+      {"space_id", int64_t(7)},      {"user_id", std::string("u1")},   {"reward_amount", int32_t(0)},
+      {"query", std::string("q")},   {"express_height", int32_t(300)}, {"express_image_width", int32_t(0)},
+      {"mina_id", int64_t(1) << 40}, {"slide_internal", int32_t(3)},
   };
   EXPECT_EQ(p.entries(), want);
 }

@@ -1,5 +1,7 @@
 // Simulated libraries' threads: delays in the player's clock, run at frame
 // starts on the library's own thread, before the main queue drains.
+#include "platform/engine/library_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/library_thread.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/player.h"

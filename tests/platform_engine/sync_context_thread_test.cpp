@@ -42,8 +42,8 @@ TEST(SynchronizationContext, CurrentIsTheMainContextOnTheMainThreadOnly) {
     player.Step();
   }
   SynchronizationContext::SetMainContextCurrent(true);
-  EXPECT_EQ(inbox->got, (std::vector<std::string>{"message with", "posted", "through the context", "message without",
-                                                   "posted"}));
+  EXPECT_EQ(inbox->got,
+            (std::vector<std::string>{"message with", "posted", "through the context", "message without", "posted"}));
   player.DestroyScene();
 }
 

@@ -118,27 +118,31 @@ TEST_F(AdLibraryTest, WrongCallsRaiseTheJavaExceptionThatNamesThem) {
     Args args;
     std::string message;
   } cases[] = {
-      {"showAd", {int32_t(3), Value()},
+      {"showAd",
+       {int32_t(3), Value()},
        "java.lang.NoSuchMethodError: " + cls + ".showAd(String, org.json.JSONObject) cannot take (int, null)"},
-      {"destroyAd", {},
-       "java.lang.NoSuchMethodError: " + cls + ".destroyAd(String) cannot take ()"},
-      {"isAdValid", {"a", "b"},
+      {"destroyAd", {}, "java.lang.NoSuchMethodError: " + cls + ".destroyAd(String) cannot take ()"},
+      {"isAdValid",
+       {"a", "b"},
        "java.lang.NoSuchMethodError: " + cls + ".isAdValid(String) cannot take (String, String)"},
-      {"loadRewardVideoAd", {json, wrongProxy},
+      {"loadRewardVideoAd",
+       {json, wrongProxy},
        "java.lang.NoSuchMethodError: " + cls + ".loadRewardVideoAd(org.json.JSONObject, " + kAdLoadListener +
            ") cannot take (org.json.JSONObject, com.example.Other)"},
-      {"loadSplashAd", {"{}", Value()},
+      {"loadSplashAd",
+       {"{}", Value()},
        "java.lang.NoSuchMethodError: " + cls + ".loadSplashAd(org.json.JSONObject, " + kAdLoadListener +
            ") cannot take (String, null)"},
-      {"getSdkVersion", {true},
-       "java.lang.NoSuchMethodError: " + cls + ".getSdkVersion() cannot take (boolean)"},
+      {"getSdkVersion", {true}, "java.lang.NoSuchMethodError: " + cls + ".getSdkVersion() cannot take (boolean)"},
       {"initializeAsyncWithTimeouts", initLong,
        "java.lang.NoSuchMethodError: " + cls +
            ".initializeAsyncWithTimeouts(String, String, String, boolean, String, String, String, String, boolean, "
-           "int, int, int, int, int, " + kAdLoadListener +
+           "int, int, int, int, int, " +
+           kAdLoadListener +
            ") cannot take (String, String, String, boolean, String, String, String, String, boolean, long, int, "
            "int, int, int, null)"},
-      {"loadNativeAd", {json, Value()},
+      {"loadNativeAd",
+       {json, Value()},
        "java.lang.NoSuchMethodError: no static method " + cls + ".loadNativeAd taking 2 argument(s)"},
   };
   for (auto& c : cases) EXPECT_EQ(Refusal(bridge, c.method, c.args), c.message) << c.method;
@@ -219,10 +223,10 @@ TEST_F(AdLibraryTest, PlannedOutcomesPerCallAreHonoured) {
   EXPECT_EQ(Load("null"), "<null>");
   EXPECT_EQ(Load("default").rfind("ad-", 0), 0u);  // plans used up: the default again
   player.Step(6);
-  EXPECT_EQ(trace.Events(), (std::vector<std::string>{"inside:success@0", "twice:success@1",
-                                                       "twice:error(null,\"no fill\")@1", "empty:success@1",
-                                                       "null:error(null,\"no fill\")@1", "default:success@1",
-                                                       "later:success@5"}));
+  EXPECT_EQ(trace.Events(),
+            (std::vector<std::string>{"inside:success@0", "twice:success@1", "twice:error(null,\"no fill\")@1",
+                                      "empty:success@1", "null:error(null,\"no fill\")@1", "default:success@1",
+                                      "later:success@5"}));
   EXPECT_EQ(lib->Ads().size(), 5u);  // neither the refused call nor the id-less loads
 }
 

@@ -1,13 +1,13 @@
 // The simulation file: JSON with lines for every refusal, sections by name
 // and the typed readers that libraries use for their sections.
+#include "platform/java/simulation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/java/simulation.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST(SimulationFile, RefusesBadFilesWithTheLineAndTheReason) {
 }
 
 TEST(SimulationFile, GivesSectionsByNameWithTheirLines) {
-  auto f = SimulationFile::Parse("\xEF\xBB\xBF{\n \"ads\": {\"delay\": 0.5},\n \"store\": {\n  \"login\": [1, 2]\n }\n}");
+  auto f =
+      SimulationFile::Parse("\xEF\xBB\xBF{\n \"ads\": {\"delay\": 0.5},\n \"store\": {\n  \"login\": [1, 2]\n }\n}");
   ASSERT_NE(f.Section("ads"), nullptr);
   EXPECT_EQ(f.Section("oaid"), nullptr);
   EXPECT_EQ(f.Section("ads")->Find("delay")->AsSeconds("ads.delay"), 0.5);
@@ -65,7 +66,8 @@ TEST(SimulationFile, GivesSectionsByNameWithTheirLines) {
 }
 
 TEST(SimulationFile, ReadersRefuseWrongTypesAndUnknownKeysAtTheValuesLine) {
-  auto f = SimulationFile::Parse("{\"ads\": {\n\"delay\": -1,\n\"code\": 1.5,\n\"name\": 3,\n\"big\": 3000000000,\n\"typo\": true\n}}");
+  auto f = SimulationFile::Parse(
+      "{\"ads\": {\n\"delay\": -1,\n\"code\": 1.5,\n\"name\": 3,\n\"big\": 3000000000,\n\"typo\": true\n}}");
   const SimValue& ads = *f.Section("ads");
   struct Case {
     std::function<void()> read;
@@ -77,7 +79,10 @@ TEST(SimulationFile, ReadersRefuseWrongTypesAndUnknownKeysAtTheValuesLine) {
       {[&] { ads.Find("name")->AsString("ads.name"); }, 4, "ads.name must be a text, not a number"},
       {[&] { ads.Find("big")->AsInt32("ads.big"); }, 5, "ads.big must fit in 32 bits"},
       {[&] { ads.Find("typo")->AsObject("ads.typo"); }, 6, "ads.typo must be an object, not a flag"},
-      {[&] { ads.CheckKeys("ads", {"delay", "code", "name", "big"}); }, 6, "unknown key \"typo\" in ads"},
+      {[&] {
+         ads.CheckKeys("ads", {"delay", "code", "name", "big"});
+       },
+       6, "unknown key \"typo\" in ads"},
   };
   for (auto& c : cases) {
     Refused r = RefusalOf(c.read);
