@@ -50,8 +50,7 @@ void ModelAnimationBehaviour::RegisterAnimationEvents() {
 
 void ModelAnimationBehaviour::AddEventOnce(engine::AnimationClip& clip, engine::AnimationEvent e) {
   for (auto& have : clip.events())
-    if (have.time == e.time && have.functionName == e.functionName && have.stringParameter == e.stringParameter)
-      return;
+    if (have.time == e.time && have.functionName == e.functionName && have.stringParameter == e.stringParameter) return;
   clip.AddEvent(std::move(e));
 }
 

@@ -10,11 +10,10 @@ void WrapSceneManager(platform::lua::Registry& r) {
       .base<platform::engine::Behaviour>()
       .ctor<>()
       .component()
-      .method(
-          "LoadAsyncScene", &T::LoadAsyncScene,
-          [](T& s, const std::string& name, const std::vector<std::string>& paths) {
-            s.LoadAsyncScene(name, paths, nullptr);
-          })
+      .method("LoadAsyncScene", &T::LoadAsyncScene,
+              [](T& s, const std::string& name, const std::vector<std::string>& paths) {
+                s.LoadAsyncScene(name, paths, nullptr);
+              })
       .method("LoadSyncScene", &T::LoadSyncScene)
       .method("UnLoadScene", &T::UnLoadScene);
 }

@@ -13,8 +13,10 @@ namespace platform::engine {
 namespace {
 
 const std::pair<WrapMode, const char*> kWrapNames[] = {
-    {WrapMode::Default, "Default"}, {WrapMode::Once, "Once"},
-    {WrapMode::Loop, "Loop"},       {WrapMode::PingPong, "PingPong"},
+    {WrapMode::Default, "Default"},
+    {WrapMode::Once, "Once"},
+    {WrapMode::Loop, "Loop"},
+    {WrapMode::PingPong, "PingPong"},
     {WrapMode::ClampForever, "ClampForever"},
 };
 
@@ -92,8 +94,8 @@ bool asset_json::ReadClip(const Value& v, AnimationClipData& out, std::string& e
     error = "\"events\" must be a list";
     return false;
   }
-  static const char* const event_keys[] = {"time", "functionName", "stringParameter", "floatParameter",
-                                           "intParameter", nullptr};
+  static const char* const event_keys[] = {"time",           "functionName", "stringParameter",
+                                           "floatParameter", "intParameter", nullptr};
   for (auto& e : ev->value.GetArray()) {
     if (!e.IsObject()) {
       error = "an event must be an object";
@@ -203,8 +205,8 @@ void SendClipEvent(GameObject& go, const AnimationClip& clip, const AnimationEve
     Guarded([&] { b->InvokeMessage(e.functionName, e.stringParameter); });
   }
   if (!handled)
-    Log::Error("AnimationEvent '" + e.functionName + "' on animation '" + clip.name() + "' on object '" +
-               go.name() + "' has no receiver");
+    Log::Error("AnimationEvent '" + e.functionName + "' on animation '" + clip.name() + "' on object '" + go.name() +
+               "' has no receiver");
 }
 
 namespace {

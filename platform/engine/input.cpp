@@ -24,7 +24,8 @@ int Input::touchCount() { return int(S().touches.size()); }
 
 Touch Input::GetTouch(int index) {
   auto& t = S().touches;
-  if (index < 0 || index >= int(t.size())) throw std::out_of_range("Index out of bounds: touch " + std::to_string(index));
+  if (index < 0 || index >= int(t.size()))
+    throw std::out_of_range("Index out of bounds: touch " + std::to_string(index));
   return t[size_t(index)];
 }
 

@@ -287,8 +287,8 @@ bool ReadNode(const JsonValue& v, int depth, PrefabAsset::Node& node, std::strin
     error = "children nest deeper than " + std::to_string(PrefabAsset::kMaxDepth) + " levels";
     return false;
   }
-  static const char* const keys[] = {"name",  "active",     "layer",    "tag", "position", "rotation",
-                                     "scale", "components", "children", nullptr};
+  static const char* const keys[] = {"name",     "active", "layer",      "tag",      "position",
+                                     "rotation", "scale",  "components", "children", nullptr};
   if (!aj::OnlyKeys(v, keys, "an object", error)) return false;
   if (!aj::GetString(v, "name", node.name, error) || !aj::GetBool(v, "active", node.active, error) ||
       !aj::GetInt(v, "layer", node.layer, error) || !aj::GetString(v, "tag", node.tag, error) ||

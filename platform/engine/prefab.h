@@ -3,6 +3,8 @@
 // placement and components, read from a ".prefab" JSON text and turned into
 // live scene objects by Instantiate. The component types a template may
 // name are a registry, so later layers add their own.
+#include <rapidjson/fwd.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,11 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include <rapidjson/fwd.h>
-
 #include "platform/engine/asset.h"
 #include "platform/engine/math.h"
-
 
 namespace platform::engine {
 

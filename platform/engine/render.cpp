@@ -16,9 +16,14 @@ Shader::Shader(std::string path, std::string bytes, std::string shaderName)
 
 const std::vector<std::string>& Shader::BuiltinNames() {
   static const std::vector<std::string> names = {
-      "Standard",          "Legacy Shaders/Diffuse", "Legacy Shaders/Lightmapped/Diffuse",
-      "Unlit/Texture",     "Unlit/Color",            "Sprites/Default",
-      "UI/Default",        "Particles/Standard Unlit",
+      "Standard",
+      "Legacy Shaders/Diffuse",
+      "Legacy Shaders/Lightmapped/Diffuse",
+      "Unlit/Texture",
+      "Unlit/Color",
+      "Sprites/Default",
+      "UI/Default",
+      "Particles/Standard Unlit",
   };
   return names;
 }
@@ -187,9 +192,7 @@ std::shared_ptr<Object> Material::Make(AssetSource source) {
 
 // --- Renderer --------------------------------------------------------------
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const {
-  return materials_.empty() ? nullptr : materials_.front();
-}
+std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
 
 void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
   if (materials_.empty())

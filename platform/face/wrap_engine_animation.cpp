@@ -43,8 +43,9 @@ void WrapEngineAnimation(Registry& r) {
       .prop("length", &AnimationClip::length)
       .prop("wrapMode", &AnimationClip::wrapMode, &AnimationClip::set_wrapMode)
       .prop("legacy", &AnimationClip::legacy, &AnimationClip::set_legacy)
-      .prop("events", [](const AnimationClip& c) { return c.events(); },
-            [](AnimationClip& c, std::vector<AnimationEvent> list) { c.SetEvents(std::move(list)); })
+      .prop(
+          "events", [](const AnimationClip& c) { return c.events(); },
+          [](AnimationClip& c, std::vector<AnimationEvent> list) { c.SetEvents(std::move(list)); })
       .method("AddEvent", &AnimationClip::AddEvent);
 
   r.cls<Animation>("OstrelEngine.Animation")
@@ -70,8 +71,7 @@ void WrapEngineAnimation(Registry& r) {
   r.cls<Animator>("OstrelEngine.Animator")
       .base<engine::Behaviour>()
       .component()
-      .prop("runtimeAnimatorController", &Animator::runtimeAnimatorController,
-            &Animator::set_runtimeAnimatorController)
+      .prop("runtimeAnimatorController", &Animator::runtimeAnimatorController, &Animator::set_runtimeAnimatorController)
       .prop("speed", &Animator::speed, &Animator::set_speed)
       .method("Play", &Animator::Play);
 

@@ -47,8 +47,9 @@ void WrapEngineInput(Registry& r) {
 
   r.cls<RandomTag>("OstrelEngine.Random")
       .staticMethod("InitState", &Random::InitState)
-      .staticMethod("Range", [](int a, int b) { return Random::Range(a, b); },
-                    [](float a, float b) { return Random::Range(a, b); })
+      .staticMethod(
+          "Range", [](int a, int b) { return Random::Range(a, b); },
+          [](float a, float b) { return Random::Range(a, b); })
       .prop("value", &Random::value);
 
   r.cls<RaycastHit>("OstrelEngine.RaycastHit")

@@ -61,13 +61,15 @@ void WrapEngineMedia(Registry& r) {
       .prop("isStopped", &ParticleSystem::isStopped)
       .prop("time", &ParticleSystem::time)
       .method(
-          "Play", [](ParticleSystem& p) { p.Play(); }, [](ParticleSystem& p, bool withChildren) { p.Play(withChildren); })
+          "Play", [](ParticleSystem& p) { p.Play(); },
+          [](ParticleSystem& p, bool withChildren) { p.Play(withChildren); })
       .method(
-          "Stop", [](ParticleSystem& p) { p.Stop(); }, [](ParticleSystem& p, bool withChildren) { p.Stop(withChildren); });
+          "Stop", [](ParticleSystem& p) { p.Stop(); },
+          [](ParticleSystem& p, bool withChildren) { p.Stop(withChildren); });
 
-  r.cls<Shader>("OstrelEngine.Shader")
-      .base<engine::Object>()
-      .staticMethod("Find", [](std::string name) { return Shader::Find(name); });
+  r.cls<Shader>("OstrelEngine.Shader").base<engine::Object>().staticMethod("Find", [](std::string name) {
+    return Shader::Find(name);
+  });
 
   r.cls<Material>("OstrelEngine.Material")
       .base<engine::Object>()
@@ -91,7 +93,8 @@ void WrapEngineMedia(Registry& r) {
       .base<engine::Component>()
       .prop("enabled", &Renderer::enabled, &Renderer::set_enabled)
       .prop("sharedMaterial", &Renderer::sharedMaterial, &Renderer::set_sharedMaterial)
-      .prop("sharedMaterials", [](const Renderer& x) { return x.sharedMaterials(); }, &Renderer::set_sharedMaterials)
+      .prop(
+          "sharedMaterials", [](const Renderer& x) { return x.sharedMaterials(); }, &Renderer::set_sharedMaterials)
       .prop("material", &Renderer::material, &Renderer::set_material)
       .prop("materials", &Renderer::materials, &Renderer::set_materials);
   r.cls<engine::MeshRenderer>("OstrelEngine.MeshRenderer").base<Renderer>().component();

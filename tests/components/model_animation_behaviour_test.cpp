@@ -1,11 +1,12 @@
 // App.ModelAnimationBehaviour through the scripts' view: clip notifications,
 // playing, switching textures, controllers, sounds and effects, attaching.
+#include "components/model_animation_behaviour.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "components/model_animation_behaviour.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
@@ -23,8 +24,10 @@ class ModelTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& m) {
-      if (level != engine::LogLevel::Info) problems.push_back(m);
-      else infos.push_back(m);
+      if (level != engine::LogLevel::Info)
+        problems.push_back(m);
+      else
+        infos.push_back(m);
     });
     Run(R"(
       function model(name, controller)
@@ -44,7 +47,8 @@ class ModelTest : public SceneTest {
   }
   // A legacy model holding clip "Attack01" under "attack".
   void LegacyModel() {
-    Run("leg = GO('legacy'); anim = leg:AddComponent(E.Animation); mab = leg:AddComponent(App.ModelAnimationBehaviour)");
+    Run("leg = GO('legacy'); anim = leg:AddComponent(E.Animation); mab = "
+        "leg:AddComponent(App.ModelAnimationBehaviour)");
     clip_ = engine::AnimationClip::Create("Attack01", 0.15f);
     engine::GameObject::Find("legacy")->GetComponent<engine::Animation>()->AddClip(clip_, "attack");
   }
@@ -168,12 +172,14 @@ TEST_F(ModelTest, ActiveChildAndSetTexture) {
     m:SetTexture("mesh/body", "tex/skin.png")
   )");
   EXPECT_TRUE(Eval<bool>("first and a.activeSelf and b.activeSelf"));
-  EXPECT_TRUE(Eval<bool>("r.sharedMaterial ~= shared and r.sharedMaterial.mainTexture == RM.GetTexture('tex/skin.png')"));
+  EXPECT_TRUE(
+      Eval<bool>("r.sharedMaterial ~= shared and r.sharedMaterial.mainTexture == RM.GetTexture('tex/skin.png')"));
   EXPECT_TRUE(Eval<bool>("shared.mainTexture == nil"));
   Run("m:SetTexture('mesh/body', 'tex/none.png')");
   EXPECT_TRUE(Eval<bool>("r.material.mainTexture == nil"));
   EXPECT_NE(Error("m:SetTexture('nobody', 'tex/skin.png')").find("no part 'nobody'"), std::string::npos);
-  EXPECT_NE(Error("child('bare', go); m:SetTexture('bare', 'tex/skin.png')").find("has no Renderer"), std::string::npos);
+  EXPECT_NE(Error("child('bare', go); m:SetTexture('bare', 'tex/skin.png')").find("has no Renderer"),
+            std::string::npos);
 }
 
 TEST_F(ModelTest, SoundsGoToTheSiblingSoundObject) {

@@ -38,7 +38,8 @@ class SceneTest : public res_fixture::ResTest {
              R"("tex/skin.png":"assets/tex.ab",)"
              R"("models/hero.controller":"assets/models.ab","models/other.controller":"assets/models.ab"})");
     Bundle(streaming_, "assets/sound.ab",
-           {{"Assets/ResDev/sound/hit.wav", "RIFF"}, {"Assets/ResDev/sound/a.wav", "RIFF"},
+           {{"Assets/ResDev/sound/hit.wav", "RIFF"},
+            {"Assets/ResDev/sound/a.wav", "RIFF"},
             {"Assets/ResDev/sound/b.wav", "RIFF"}});
     Bundle(streaming_, "assets/fx.ab",
            {{"Assets/ResDev/fx/fire.prefab", kFire},

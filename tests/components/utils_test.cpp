@@ -1,9 +1,10 @@
 // App.Utils through the scripts' view, on small scene fixtures.
+#include "components/utils.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "components/utils.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/input.h"
@@ -132,8 +133,10 @@ TEST_F(UtilsTest, RoadFlagIsAColouredCubeUnderItsParent) {
     r = cube.gameObject:GetComponent(E.MeshRenderer)
     U.CreateRoadFlag(V3(1, 2, 3), nil, 1, E.Color(1, 0, 0, 1))
   )");
-  EXPECT_TRUE(Eval<bool>("cube.name == 'Cube' and cube.localPosition == V3(1, 2, 3) and cube.localScale == V3(2, 2, 2)"));
-  EXPECT_TRUE(Eval<bool>("r.material.color == E.Color(0, 1, 0, 1) and r.sharedMaterial.name == 'Default-Material (Instance)'"));
+  EXPECT_TRUE(
+      Eval<bool>("cube.name == 'Cube' and cube.localPosition == V3(1, 2, 3) and cube.localScale == V3(2, 2, 2)"));
+  EXPECT_TRUE(
+      Eval<bool>("r.material.color == E.Color(0, 1, 0, 1) and r.sharedMaterial.name == 'Default-Material (Instance)'"));
   EXPECT_TRUE(Eval<bool>("GO.Find('Cube') ~= nil"));
 }
 
@@ -193,7 +196,8 @@ TEST_F(UtilsTest, BrightMaterialAndMeshMaterialLists) {
     nomain = U.CreateBrightMaterial("nobody")
   )");
   EXPECT_TRUE(Eval<bool>("m ~= m2 and m.shader.name == 'Legacy Shaders/Lightmapped/Diffuse'"));
-  EXPECT_TRUE(Eval<bool>("m.color == E.Color(1, 1, 1, 1) and m:GetTexture('_MainTex') == RM.GetTexture('models/Texture/hero.png')"));
+  EXPECT_TRUE(Eval<bool>(
+      "m.color == E.Color(1, 1, 1, 1) and m:GetTexture('_MainTex') == RM.GetTexture('models/Texture/hero.png')"));
   EXPECT_TRUE(Eval<bool>("m:GetTexture('_LightMap') == RM.GetTexture('material/white.png')"));
   EXPECT_TRUE(Eval<bool>("nomain:HasProperty('_MainTex') and nomain.mainTexture == nil"));
 

@@ -25,7 +25,8 @@ TEST_F(Models, HundredModelsOfOneControllerEachReportOneStartAndOneEnd) {
     EXPECT_EQ(Count(log, m + "Attack.Start"), 1) << m;
     EXPECT_EQ(Count(log, m + "Attack.Complete"), 1) << m;
   }
-  EXPECT_TRUE(InOrder(log, {{"info", "[fixture] model100 Attack.Start"}, {"info", "[fixture] model1 Attack.Complete"}}));
+  EXPECT_TRUE(
+      InOrder(log, {{"info", "[fixture] model100 Attack.Start"}, {"info", "[fixture] model1 Attack.Complete"}}));
   EXPECT_EQ(Find(log, "error", ""), -1);
   EXPECT_EQ(Find(log, "exception", ""), -1);
 }

@@ -1,11 +1,12 @@
 // Clip sampling: which events fire in which frame, for each wrap mode, and
 // how they reach the object's behaviours.
+#include "platform/engine/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/animation.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "tests/platform_engine/engine_fixture.h"
@@ -67,8 +68,7 @@ TEST_F(AnimationTest, SamplingRulesPerWrapMode) {
       // An end exactly on a frame boundary fires in that frame.
       {"once on boundary", 0.2f, WrapMode::Once, 4, {"1:Start:run", "2:End:run"}},
       // Looping: the end of a cycle, then the start of the next, in one frame.
-      {"loop", 0.25f, WrapMode::Loop, 6,
-       {"1:Start:run", "3:End:run", "3:Start:run", "5:End:run", "5:Start:run"}},
+      {"loop", 0.25f, WrapMode::Loop, 6, {"1:Start:run", "3:End:run", "3:Start:run", "5:End:run", "5:Start:run"}},
       // ClampForever holds the end and fires it once.
       {"clamp forever", 0.15f, WrapMode::ClampForever, 5, {"1:Start:run", "2:End:run"}},
       // A clip of length 0 fires start, then end, in its first sample.

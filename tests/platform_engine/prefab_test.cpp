@@ -1,5 +1,7 @@
 // Scene-object templates: reading, instancing, and the particle systems and
 // audio sources they carry.
+#include "platform/engine/prefab.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/engine/animation.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/particle_system.h"
-#include "platform/engine/prefab.h"
 #include "tests/platform_engine/engine_fixture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Materials, shaders, renderers' own instances and primitives.
+#include "platform/engine/render.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/engine/render.h"
 #include "tests/platform_engine/engine_fixture.h"
 
 namespace {
@@ -23,8 +24,9 @@ TEST_F(RenderTest, ShadersAreFoundByExactNameAmongBuiltinsAndLiveAssets) {
 }
 
 TEST_F(RenderTest, MaterialAssetsReadTheirPropertiesAndResolveTheShader) {
-  auto obj = Material::Make({"Assets/ResDev/m.mat",
-                             R"({"shader": "Unlit/Color", "colors": {"_Color": [1, 0, 0]}, "floats": {"_Cutoff": 0.5}})"});
+  auto obj =
+      Material::Make({"Assets/ResDev/m.mat",
+                      R"({"shader": "Unlit/Color", "colors": {"_Color": [1, 0, 0]}, "floats": {"_Cutoff": 0.5}})"});
   auto m = std::dynamic_pointer_cast<Material>(obj);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->name(), "m");

@@ -1,5 +1,7 @@
 // App.SceneManager: scene bundles loaded at once and across frames, their
 // progress reports, sharing and unloading.
+#include "shell/scene_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +14,6 @@
 #include "platform/engine/player.h"
 #include "platform/face/wrap_engine.h"
 #include "platform/lua/env.h"
-#include "shell/scene_manager.h"
 #include "shell/wrap_game.h"
 #include "tests/platform_lua/lua_test_util.h"
 #include "tests/shell_res/res_fixture.h"
