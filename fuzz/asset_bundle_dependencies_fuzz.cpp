@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const auto m = App::IAssetBundleManifest::DeSerializate(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto m =
+        App::IAssetBundleManifest::DeSerializate(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const auto& name : m->GetAllAssetBundles())
       if (!m->GetAllDependencies(name)) __builtin_trap();  // every listed bundle has its array
   } catch (const App::IAssetBundleManifest::ParseError&) {

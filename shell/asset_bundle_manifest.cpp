@@ -1,14 +1,16 @@
 #include "shell/asset_bundle_manifest.h"
 
-#include <pugixml.hpp>
-
 #include <string>
+
+#include <pugixml.hpp>
 
 namespace App {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& why) { throw IAssetBundleManifest::ParseError("IAssetBundleManifest: " + why); }
+[[noreturn]] void Fail(const std::string& why) {
+  throw IAssetBundleManifest::ParseError("IAssetBundleManifest: " + why);
+}
 
 std::string NameOf(const pugi::xml_node& node) {
   const pugi::xml_attribute name = node.attribute("name");

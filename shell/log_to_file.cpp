@@ -1,6 +1,7 @@
 #include "shell/log_to_file.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,8 +11,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/engine/application.h"
 #include "shell/log_queue.h"
@@ -163,10 +162,14 @@ std::string LogToFile::FormatRecord(std::chrono::system_clock::time_point at, Lo
 
 std::string_view LogToFile::KindName(LogLevel type) {
   switch (type) {
-    case LogLevel::Info: return "Log";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
-    case LogLevel::Exception: return "Exception";
+    case LogLevel::Info:
+      return "Log";
+    case LogLevel::Warning:
+      return "Warning";
+    case LogLevel::Error:
+      return "Error";
+    case LogLevel::Exception:
+      return "Exception";
   }
   return "Log";
 }

@@ -38,9 +38,8 @@ std::vector<std::string> ScriptExportLists::tween_export_list = {
 };
 
 std::vector<std::string> ScriptExportLists::skeleton_export_list = {
-    "Skeleton.AnimationState", "Skeleton.AnimationStateData", "Skeleton.SkeletonData",
-    "Skeleton.Skeleton",       "Skeleton.UISkeletonGraphic",  "Skeleton.SkeletonAnimation",
-    "Skeleton.SkeletonDataAsset", "Skeleton.TrackEntry",
+    "Skeleton.AnimationState",    "Skeleton.AnimationStateData", "Skeleton.SkeletonData",      "Skeleton.Skeleton",
+    "Skeleton.UISkeletonGraphic", "Skeleton.SkeletonAnimation",  "Skeleton.SkeletonDataAsset", "Skeleton.TrackEntry",
 };
 
 }  // namespace App

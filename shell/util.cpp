@@ -52,7 +52,8 @@ class Md5 {
   std::string HexFinal() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_DigestFinal_ex(ctx_.get(), digest, &len) != 1) throw DigestError(OpenSslMessage("cannot finish the digest"));
+    if (EVP_DigestFinal_ex(ctx_.get(), digest, &len) != 1)
+      throw DigestError(OpenSslMessage("cannot finish the digest"));
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out(len * 2, '0');
     for (unsigned i = 0; i < len; ++i) {
@@ -115,9 +116,12 @@ std::string Md5OfFile(const std::string& file) {
 std::string Util::AppContentPath() {
   const std::string data = Application::dataPath();
   switch (Application::platform()) {
-    case RuntimePlatform::IPhonePlayer: return data + "/Raw/";
-    case RuntimePlatform::Android: return "jar:file://" + data + "!/assets/";
-    default: return data + "/StreamingAssets/";
+    case RuntimePlatform::IPhonePlayer:
+      return data + "/Raw/";
+    case RuntimePlatform::Android:
+      return "jar:file://" + data + "!/assets/";
+    default:
+      return data + "/StreamingAssets/";
   }
 }
 

@@ -1,7 +1,5 @@
 // The file-log writer: main-thread messages reach this run's file through the
 // writer thread, nothing is lost, and the main thread never waits on disk.
-#include "shell/log_to_file.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
 #include "shell/log_queue.h"
+#include "shell/log_to_file.h"
 #include "tests/common/subprocess.h"
 #include "tests/common/temp_dir.h"
 
@@ -125,7 +124,8 @@ TEST_F(LogToFileTest, FileNamesPutTheDayBeforeTheMonth) {
   tm.tm_hour = 14;
   tm.tm_min = 7;
   EXPECT_EQ(LogToFile::FileNameFor(tm, "k3x9a0zq"), "2027-05-03-T-14-07-k3x9a0zq.log");
-  EXPECT_TRUE(std::regex_match(LogToFile::randLogName(), std::regex(R"(\d{4}(-\d{2}){2}-T(-\d{2}){2}-[a-z0-9]{8}\.log)")))
+  EXPECT_TRUE(
+      std::regex_match(LogToFile::randLogName(), std::regex(R"(\d{4}(-\d{2}){2}-T(-\d{2}){2}-[a-z0-9]{8}\.log)")))
       << LogToFile::randLogName();
 
   tm.tm_sec = 9;

@@ -132,7 +132,8 @@ TEST(UtilFolders, DirGivesFilesThenFoldersByBareName) {
   for (const std::string& path : {root, root + "/"}) {
     const Names names = Util::Dir(path);
     ASSERT_EQ(names.size(), 5u) << path;
-    EXPECT_EQ(AsSet({names.begin(), names.begin() + 3}), (std::set<std::string>{"xabx.txt", "ab.meta", "with\\backslash"}));
+    EXPECT_EQ(AsSet({names.begin(), names.begin() + 3}),
+              (std::set<std::string>{"xabx.txt", "ab.meta", "with\\backslash"}));
     EXPECT_EQ(AsSet({names.begin() + 3, names.end()}), (std::set<std::string>{"ab", "sub"}));
   }
   EXPECT_THROW(Util::Dir(dir.str() + "/none"), fs::filesystem_error);

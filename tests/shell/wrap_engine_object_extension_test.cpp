@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/engine/player.h"
+#include "platform/face/wrap_engine.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/face/wrap_engine.h"
 #include "shell/script_export_lists.h"
 #include "shell/wrap_game.h"
 #include "shell/wrap_shell_basics.h"
