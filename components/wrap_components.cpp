@@ -10,6 +10,8 @@ void WrapComponents(platform::lua::Registry& r) {
   WrapModelAnimationBehaviour(r);
   WrapMyScrollRect(r);
   WrapBezierPathBehaviour(r);
+  WrapBehaviourBase(r);
+  WrapAniEvents(r);
 }
 
 }  // namespace App

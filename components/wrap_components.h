@@ -16,6 +16,10 @@ void WrapModelAnimationBehaviour(platform::lua::Registry& r);  // with OstrelAni
 void WrapMyScrollRect(platform::lua::Registry& r);
 // The path component as a type only, so scripts can hand it to Utils.AsyncPath.
 void WrapBezierPathBehaviour(platform::lua::Registry& r);
+// BehaviourBase with the particle-stopped and trigger components.
+void WrapBehaviourBase(platform::lua::Registry& r);
+// AniEvents, AniEvents.Event, AniEventsLoader and LuaClass.
+void WrapAniEvents(platform::lua::Registry& r);
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);

@@ -30,6 +30,7 @@ struct AnimationEvent {
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
+  std::shared_ptr<Object> objectReferenceParameter{};
   bool operator==(const AnimationEvent&) const = default;
 };
 
