@@ -1,8 +1,7 @@
 #include "services/c_tap_tap.h"
 
-#include <rapidjson/error/en.h>
-
 #include <fmt/format.h>
+#include <rapidjson/error/en.h>
 
 #include <stdexcept>
 
@@ -237,8 +236,8 @@ void CTapTap::LoginAsync(LoginCallback func) {
   Guard(func, [&] {
     Sdk()->GetCurrentAccount([self, func](Result current) {
       Guard(func, [&] {
-        if (current.kind != Result::Kind::Ok) return LoginFailed(func, current.kind == Result::Kind::Cancelled,
-                                                                 current.error);
+        if (current.kind != Result::Kind::Ok)
+          return LoginFailed(func, current.kind == Result::Kind::Cancelled, current.error);
         if (current.value && !current.value->openId.empty()) return self->LoginSucceeded(*current.value, func);
         Sdk()->Login({"basic_info"}, [self, func](Result login) {
           Guard(func, [&] {
@@ -377,8 +376,8 @@ void CTapTap::ReportCharge(const std::optional<std::string>& args) {
   p.currency = ChargeText(doc, "currency");
   if (p.currency.empty()) p.currency = "CNY";
   p.paymentMethod = ChargeText(doc, "payment");
-  const std::string line = fmt::format("[CTapTap] ReportCharge: order={}, product={}, amount={}, payment={}",
-                                       p.orderId, p.productName, p.amount, p.paymentMethod);
+  const std::string line = fmt::format("[CTapTap] ReportCharge: order={}, product={}, amount={}, payment={}", p.orderId,
+                                       p.productName, p.amount, p.paymentMethod);
   Sdk()->ReportPurchase(std::move(p));
   Log::Info(line);
 }

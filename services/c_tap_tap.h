@@ -6,14 +6,14 @@
 // thread; the SDK answers on its own threads, and every answer meant for a
 // script is handed to the main-thread dispatcher. Nothing the SDK answers
 // escapes onto the SDK's thread: each failure is caught and logged there.
+#include <rapidjson/document.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "platform/java/store_sdk.h"
 #include "platform/lua/delegate.h"

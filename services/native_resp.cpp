@@ -39,9 +39,7 @@ void NativeResp::SetInstance(std::shared_ptr<NativeResp> instance) {
   g_instance = std::move(instance);
 }
 
-void NativeResp::Awake() {
-  SetInstance(std::static_pointer_cast<NativeResp>(shared_from_this()));
-}
+void NativeResp::Awake() { SetInstance(std::static_pointer_cast<NativeResp>(shared_from_this())); }
 
 void NativeResp::OnDestroy() {
   std::shared_ptr<NativeResp> old;

@@ -31,8 +31,8 @@ UtilsSettings UtilsSettings::FromSection(const SimValue* section) {
     if (!(v >= 0 && v <= 1)) r.Fail("battery", "must be a number from 0 to 1");
     s.battery = float(v);
   }
-  static const std::set<std::string> methods = {"isClassExist", "startVibrate",  "stopVibrate",   "getchannel",
-                                                "getcomment",   "getunique",     "getDeviceInfo", "getbattery",
+  static const std::set<std::string> methods = {"isClassExist",  "startVibrate",  "stopVibrate",   "getchannel",
+                                                "getcomment",    "getunique",     "getDeviceInfo", "getbattery",
                                                 "isWiFiEnabled", "isWWANEnabled", "getnetstate",   "installApk"};
   for (auto& m : r.TextList("fail")) {
     if (!methods.count(m)) r.Fail("fail", "names no method of " + std::string(kKorvaneUtilsClass) + ": " + m);
@@ -100,9 +100,12 @@ std::shared_ptr<UtilsSimulation> RegisterKorvaneUtils(UtilsSettings settings) {
   // 0 no network, 1 wifi, 2 carrier data.
   method("getnetstate", 0, [](UtilsSimulation&, const Args&) -> Value {
     switch (Application::internetReachability()) {
-      case NetworkReachability::ReachableViaLocalAreaNetwork: return int32_t{1};
-      case NetworkReachability::ReachableViaCarrierDataNetwork: return int32_t{2};
-      default: return int32_t{0};
+      case NetworkReachability::ReachableViaLocalAreaNetwork:
+        return int32_t{1};
+      case NetworkReachability::ReachableViaCarrierDataNetwork:
+        return int32_t{2};
+      default:
+        return int32_t{0};
     }
   });
   method("installApk", 1, [expectKind](UtilsSimulation& s, const Args& a) -> Value {

@@ -54,7 +54,7 @@ std::shared_ptr<UtilsSimulation> RegisterKorvaneUtils(UtilsSettings settings = {
 
 struct ChannelSettings {
   std::optional<std::string> channel = "official";  // none: the package carries no channel
-  bool fail = false;                                 // getChannel raises
+  bool fail = false;                                // getChannel raises
 
   // Section "channelReader"; raises SimulationError.
   static ChannelSettings FromSection(const SimValue* section);

@@ -18,10 +18,9 @@ NativeResultsSettings NativeResultsSettings::FromSection(const SimValue* section
       Result res;
       res.at = e.Seconds("at", 0);
       // Engine messages carry one text, so only the one-text entry points.
-      res.method = e.Choice("method",
-                            {"AliAuth", "WxLogin", "WxShare", "Wxpay", "WxMini", "MobSubPolicy", "MobVerifyPageCall",
-                             "MobOtherWay"},
-                            "");
+      res.method = e.Choice(
+          "method",
+          {"AliAuth", "WxLogin", "WxShare", "Wxpay", "WxMini", "MobSubPolicy", "MobVerifyPageCall", "MobOtherWay"}, "");
       if (res.method.empty()) e.Fail("method", "is missing");
       res.text = e.Text("text", "");
       s.results.push_back(std::move(res));

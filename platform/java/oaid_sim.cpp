@@ -11,9 +11,9 @@ OaidSettings OaidSettings::FromSection(const SimValue* section) {
   if (!section) return s;
   SectionReader r(*section, "oaid", {"outcome", "id", "error", "delay"});
   auto outcome = r.Choice("outcome", {"id", "empty", "null", "error", "silent"}, "id");
-  s.outcome = outcome == "empty"  ? Outcome::Empty
-              : outcome == "null" ? Outcome::Null
-              : outcome == "error" ? Outcome::Error
+  s.outcome = outcome == "empty"    ? Outcome::Empty
+              : outcome == "null"   ? Outcome::Null
+              : outcome == "error"  ? Outcome::Error
               : outcome == "silent" ? Outcome::Silent
                                     : Outcome::Id;
   s.id = r.Text("id", s.id);
@@ -22,8 +22,7 @@ OaidSettings OaidSettings::FromSection(const SimValue* section) {
   return s;
 }
 
-OaidSimulation::OaidSimulation(OaidSettings settings)
-    : settings_(std::move(settings)), thread_("oaid") {}
+OaidSimulation::OaidSimulation(OaidSettings settings) : settings_(std::move(settings)), thread_("oaid") {}
 
 std::shared_ptr<OaidSimulation> RegisterOaidLibrary(OaidSettings settings) {
   auto sim = std::make_shared<OaidSimulation>(std::move(settings));
@@ -38,22 +37,27 @@ std::shared_ptr<OaidSimulation> RegisterOaidLibrary(OaidSettings settings) {
     sim->CountRequest();
     const OaidSettings& s = sim->settings();
     if (s.outcome == OaidSettings::Outcome::Silent) return {};
-    sim->thread().Post(
-        s.delay,
-        [getter, s] {
-          switch (s.outcome) {
-            case OaidSettings::Outcome::Id: getter->Invoke("onOAIDGetComplete", {Value(s.id)}); break;
-            case OaidSettings::Outcome::Empty: getter->Invoke("onOAIDGetComplete", {Value("")}); break;
-            case OaidSettings::Outcome::Null: getter->Invoke("onOAIDGetComplete", {Value()}); break;
-            case OaidSettings::Outcome::Error: {
-              auto error = std::make_shared<JavaInstance>("java.lang.Exception");
-              error->Method("toString", [text = s.error](const Args&) -> Value { return text; });
-              getter->Invoke("onOAIDGetError", {Value(error->Self())});
-              break;
-            }
-            case OaidSettings::Outcome::Silent: break;
-          }
-        });
+    sim->thread().Post(s.delay, [getter, s] {
+      switch (s.outcome) {
+        case OaidSettings::Outcome::Id:
+          getter->Invoke("onOAIDGetComplete", {Value(s.id)});
+          break;
+        case OaidSettings::Outcome::Empty:
+          getter->Invoke("onOAIDGetComplete", {Value("")});
+          break;
+        case OaidSettings::Outcome::Null:
+          getter->Invoke("onOAIDGetComplete", {Value()});
+          break;
+        case OaidSettings::Outcome::Error: {
+          auto error = std::make_shared<JavaInstance>("java.lang.Exception");
+          error->Method("toString", [text = s.error](const Args&) -> Value { return text; });
+          getter->Invoke("onOAIDGetError", {Value(error->Self())});
+          break;
+        }
+        case OaidSettings::Outcome::Silent:
+          break;
+      }
+    });
     return {};
   });
   JavaRegistry::Register(kOaidDeviceIdClass, std::move(cls));

@@ -2,8 +2,7 @@
 
 namespace platform::java {
 
-SectionReader::SectionReader(const SimValue& section, std::string where,
-                             std::initializer_list<std::string_view> keys)
+SectionReader::SectionReader(const SimValue& section, std::string where, std::initializer_list<std::string_view> keys)
     : v_(section), where_(std::move(where)) {
   v_.CheckKeys(where_, keys);
 }
@@ -35,8 +34,7 @@ std::string SectionReader::Text(std::string_view key, std::string fallback) cons
   return m ? m->AsString(Name(key)) : fallback;
 }
 
-std::optional<std::string> SectionReader::TextOrNull(std::string_view key,
-                                                     std::optional<std::string> fallback) const {
+std::optional<std::string> SectionReader::TextOrNull(std::string_view key, std::optional<std::string> fallback) const {
   const auto* m = Find(key);
   if (!m) return fallback;
   if (m->IsNull()) return std::nullopt;

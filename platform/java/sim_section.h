@@ -28,8 +28,7 @@ class SectionReader {
   // A text or null (none).
   std::optional<std::string> TextOrNull(std::string_view key, std::optional<std::string> fallback) const;
   // One of `choices`.
-  std::string Choice(std::string_view key, std::initializer_list<std::string_view> choices,
-                     std::string fallback) const;
+  std::string Choice(std::string_view key, std::initializer_list<std::string_view> choices, std::string fallback) const;
   std::vector<std::string> TextList(std::string_view key) const;
 
   // "where.key"

@@ -22,12 +22,23 @@ std::string FlatObject(const SimValue& v, const std::string& what) {
   for (const auto& [k, m] : v.AsObject(what)) {
     w.Key(k.data(), rapidjson::SizeType(k.size()));
     switch (m.kind()) {
-      case SimValue::Kind::String: Str(w, m.AsString(what)); break;
-      case SimValue::Kind::Bool: w.Bool(m.AsBool(what)); break;
-      case SimValue::Kind::Int: w.Int64(m.AsInt(what)); break;
-      case SimValue::Kind::Double: w.Double(m.AsNumber(what)); break;
-      case SimValue::Kind::Null: w.Null(); break;
-      default: m.Fail(what + "." + k + " must be a text, a number, a flag or null");
+      case SimValue::Kind::String:
+        Str(w, m.AsString(what));
+        break;
+      case SimValue::Kind::Bool:
+        w.Bool(m.AsBool(what));
+        break;
+      case SimValue::Kind::Int:
+        w.Int64(m.AsInt(what));
+        break;
+      case SimValue::Kind::Double:
+        w.Double(m.AsNumber(what));
+        break;
+      case SimValue::Kind::Null:
+        w.Null();
+        break;
+      default:
+        m.Fail(what + "." + k + " must be a text, a number, a flag or null");
     }
   }
   w.EndObject();
@@ -48,8 +59,10 @@ StoreSettings StoreSettings::FromSection(const SimValue* section) {
   s.initMessage = r.TextOrNull("initMessage", s.initMessage);
   s.signedIn = r.Flag("signedIn", false);
   auto login = r.Choice("login", {"success", "cancel", "error", "none"}, "success");
-  s.login = login == "cancel" ? Login::Cancel : login == "error" ? Login::Error : login == "none" ? Login::None
-                                                                                                 : Login::Success;
+  s.login = login == "cancel"  ? Login::Cancel
+            : login == "error" ? Login::Error
+            : login == "none"  ? Login::None
+                               : Login::Success;
   s.loginError = r.Text("loginError", s.loginError);
   if (const auto* a = r.Find("account")) {
     SectionReader ar(*a, "store.account", {"openid", "unionid", "name", "avatar", "email", "access_token"});
@@ -73,8 +86,8 @@ StoreSettings StoreSettings::FromSection(const SimValue* section) {
   s.paymentLimit = limit == "none" ? Limit::None : limit == "error" ? Limit::Error : Limit::Result;
   s.paymentStatus = r.Int("paymentStatus", s.paymentStatus);
   s.paymentError = r.Text("paymentError", s.paymentError);
-  s.submitPayment = r.Choice("submitPayment", {"success", "error"}, "success") == "error" ? Submit::Error
-                                                                                           : Submit::Success;
+  s.submitPayment =
+      r.Choice("submitPayment", {"success", "error"}, "success") == "error" ? Submit::Error : Submit::Success;
   s.submitError = r.Text("submitError", s.submitError);
   return s;
 }
@@ -216,9 +229,15 @@ void StoreSimulation::Login(std::vector<std::string> scopes, AccountDone done) {
         done(R::Ok(s.Account()));
         break;
       }
-      case StoreSettings::Login::Cancel: done(R::Cancelled()); break;
-      case StoreSettings::Login::Error: done(R::Failed(s.settings_.loginError)); break;
-      case StoreSettings::Login::None: done(R::Ok(std::nullopt)); break;
+      case StoreSettings::Login::Cancel:
+        done(R::Cancelled());
+        break;
+      case StoreSettings::Login::Error:
+        done(R::Failed(s.settings_.loginError));
+        break;
+      case StoreSettings::Login::None:
+        done(R::Ok(std::nullopt));
+        break;
     }
   });
 }
@@ -265,8 +284,12 @@ void StoreSimulation::CheckPaymentLimit(int64_t amount, LimitDone done) {
       case StoreSettings::Limit::Result:
         done(R::Ok(PaymentLimitResult{s.settings_.paymentStatus, "payment limit", ""}));
         break;
-      case StoreSettings::Limit::None: done(R::Ok(std::nullopt)); break;
-      case StoreSettings::Limit::Error: done(R::Failed(s.settings_.paymentError)); break;
+      case StoreSettings::Limit::None:
+        done(R::Ok(std::nullopt));
+        break;
+      case StoreSettings::Limit::Error:
+        done(R::Failed(s.settings_.paymentError));
+        break;
     }
   });
 }

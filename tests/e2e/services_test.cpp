@@ -38,19 +38,20 @@ TEST_F(Services, ScriptsReachTheStoreOaidAndNativeResults) {
     "nativeResults": {"results": [{"at": 0.4, "method": "WxLogin", "text": "wx-code"}]}
   })");
   auto log = Run({"--platform", "android", "--frames", "45"});
-  EXPECT_TRUE(InOrder(log, {
-                               {"info", "[CTapTap] Brenvik Init 已发起, clientId=e2e-client"},
-                               {"info", "[CTapTap] Brenvik 初始化完成，SDK 就绪"},
-                               {"info", "[OAIDozv] OAID: e2e-oaid"},
-                               {"info", "[game] oaid e2e-oaid"},
-                               {"info", "[game] wxlogin wx-code fail"},
-                               {"error", "[CTapTap] 金额参数解析失败: \"amount\" is not a 64-bit integer"},
-                               {"info", "[game] limit false"},
-                               {"info", "[CTapTap] 登录成功: openid=o-e2e, name=E2E"},
-                               {"info", "[game] login true {\"access_token\":{\"mac_key\":\"e2e-mac\"},\"openid\":\"o-e2e\""},
-                               {"warning", "[CTapTap] 合规受限或异常 code=1030, msg=limit"},
-                               {"info", "[game] compliance 1030"},
-                           }));
+  EXPECT_TRUE(
+      InOrder(log, {
+                       {"info", "[CTapTap] Brenvik Init 已发起, clientId=e2e-client"},
+                       {"info", "[CTapTap] Brenvik 初始化完成，SDK 就绪"},
+                       {"info", "[OAIDozv] OAID: e2e-oaid"},
+                       {"info", "[game] oaid e2e-oaid"},
+                       {"info", "[game] wxlogin wx-code fail"},
+                       {"error", "[CTapTap] 金额参数解析失败: \"amount\" is not a 64-bit integer"},
+                       {"info", "[game] limit false"},
+                       {"info", "[CTapTap] 登录成功: openid=o-e2e, name=E2E"},
+                       {"info", "[game] login true {\"access_token\":{\"mac_key\":\"e2e-mac\"},\"openid\":\"o-e2e\""},
+                       {"warning", "[CTapTap] 合规受限或异常 code=1030, msg=limit"},
+                       {"info", "[game] compliance 1030"},
+                   }));
   EXPECT_EQ(last_.err.find("e2e-secret-token"), std::string::npos);
 }
 

@@ -42,9 +42,10 @@ TEST_F(UtilsTest, ScriptsReachEveryUtilityCall) {
     U.startVibrate({100, 200}, true)
     U.stopVibrate()
   )");
-  EXPECT_EQ(Eval<std::string>(
-                "(function() local t = {} for i = 1, 11 do t[i] = tostring(r[i]) end return table.concat(t, ' ') end)()"),
-            "true true false true comment u-1 {\"model\":\"X\"} 0.25 false true 2");
+  EXPECT_EQ(
+      Eval<std::string>(
+          "(function() local t = {} for i = 1, 11 do t[i] = tostring(r[i]) end return table.concat(t, ' ') end)()"),
+      "true true false true comment u-1 {\"model\":\"X\"} 0.25 false true 2");
   auto calls = sim->Calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].method, "startVibrate");

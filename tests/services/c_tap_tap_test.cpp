@@ -1,3 +1,5 @@
+#include "services/c_tap_tap.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "platform/engine/time.h"
 #include "platform/java/korvane_utils_sim.h"
 #include "platform/java/store_sim.h"
-#include "services/c_tap_tap.h"
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
 #include "tests/platform_engine/bundle_fixture.h"
@@ -65,8 +66,9 @@ class StoreTest : public ServicesTest {
     App::ResourceManager::Clear();
     engine::AssetBundle::UnloadAllAssetBundles(true);
     std::string map = text ? R"({"json/sdk/TapTap.json":"assets/sdk.ab"})" : "{}";
-    bundle_fixture::WriteZip(streaming_ + "/assets/ab.ab",
-                             {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
+    bundle_fixture::WriteZip(
+        streaming_ + "/assets/ab.ab",
+        {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
     bundle_fixture::WriteZip(streaming_ + "/assets/res2ab.ab", {{"Assets/ResDev/res2ab.json", map}});
     bundle_fixture::WriteZip(streaming_ + "/assets/sdk.ab",
                              {{"Assets/ResDev/json/sdk/TapTap.json", text.value_or("")}});
@@ -125,8 +127,7 @@ TEST_F(StoreTest, BadConfigurationsNeverStartTheSdk) {
     bool raises;
     std::vector<std::string> errors;
   } cases[] = {
-      {std::nullopt, false,
-       {"[CTapTap] ResourceManager 加载失败: json/sdk/TapTap.json", "[CTapTap] 配置文件加载失败"}},
+      {std::nullopt, false, {"[CTapTap] ResourceManager 加载失败: json/sdk/TapTap.json", "[CTapTap] 配置文件加载失败"}},
       {"not json", true, {}},
       {"[1, 2]", true, {}},
       {std::string(100000, '[') + std::string(100000, ']'), true, {}},
@@ -157,7 +158,8 @@ TEST_F(StoreTest, AFailedInitIsTriedAgainOnceTheResourceIsThere) {
   Config(kGoodConfig);
   LogCapture cap;
   CTapTap::Instance()->Init();  // the cached configuration holds
-  EXPECT_EQ(cap.Texts(LogLevel::Error), std::vector<std::string>{"[CTapTap] clientId/clientToken 未配置（json/sdk/TapTap.json）"});
+  EXPECT_EQ(cap.Texts(LogLevel::Error),
+            std::vector<std::string>{"[CTapTap] clientId/clientToken 未配置（json/sdk/TapTap.json）"});
   CTapTap::ResetForTests();
   CTapTap::Instance()->Init();
   EXPECT_EQ(sim->Calls().size(), 1u);
@@ -224,8 +226,10 @@ TEST_F(StoreTest, ALoginWithoutAnAccountOrOpenIdIsRefused) {
   for (bool none : {true, false}) {
     CTapTap::ResetForTests();
     java::StoreSettings s;
-    if (none) s.login = java::StoreSettings::Login::None;
-    else s.account.openid = "";
+    if (none)
+      s.login = java::StoreSettings::Login::None;
+    else
+      s.account.openid = "";
     auto sim = Ready(s);
     LogCapture cap;
     Run("got = {} Korvane.SDK.CTapTap.Instance:Login(rec)");
@@ -239,7 +243,8 @@ TEST_F(StoreTest, ComplianceCodesReachTheScriptAtTheNextFrame) {
   java::StoreSettings s;
   s.compliance = {{500, std::nullopt, 0}, {1030, "time limit", 0}, {1050, std::nullopt, 0.5}};
   auto sim = Ready(s);
-  Run("S:SetOnCompliance(function(code) got[#got + 1] = tostring(code) .. ':' .. tostring(OstrelEngine.Time.frameCount) end)");
+  Run("S:SetOnCompliance(function(code) got[#got + 1] = tostring(code) .. ':' .. "
+      "tostring(OstrelEngine.Time.frameCount) end)");
   LogCapture cap;
   CTapTap::Instance()->Login({});
   Step();  // current account
@@ -350,19 +355,35 @@ TEST_F(StoreTest, PaymentAnswersOfTheComplianceService) {
     Lim limit;
     int status;
     Sub submit;
-    const char* check, *submitAnswer;
+    const char *check, *submitAnswer;
     std::vector<std::pair<LogLevel, std::string>> log;
   } cases[] = {
-      {Lim::Result, 1, Sub::Success, "true", "true",
+      {Lim::Result,
+       1,
+       Sub::Success,
+       "true",
+       "true",
        {{LogLevel::Info, "[CTapTap] CheckPaymentLimit: amount=600, status=1, canPay=True"},
         {LogLevel::Info, "[CTapTap] SubmitPayment 成功: amount=600"}}},
-      {Lim::Result, 2, Sub::Error, "false", "false",
+      {Lim::Result,
+       2,
+       Sub::Error,
+       "false",
+       "false",
        {{LogLevel::Info, "[CTapTap] CheckPaymentLimit: amount=600, status=2, canPay=False"},
         {LogLevel::Error, "[CTapTap] SubmitPayment 异常: payment submission failed"}}},
-      {Lim::None, 1, Sub::Success, "false", "true",
+      {Lim::None,
+       1,
+       Sub::Success,
+       "false",
+       "true",
        {{LogLevel::Info, "[CTapTap] CheckPaymentLimit: amount=600, status=, canPay=False"},
         {LogLevel::Info, "[CTapTap] SubmitPayment 成功: amount=600"}}},
-      {Lim::Error, 1, Sub::Success, "false", "true",
+      {Lim::Error,
+       1,
+       Sub::Success,
+       "false",
+       "true",
        {{LogLevel::Error, "[CTapTap] CheckPaymentLimit 异常: payment limit service unavailable"},
         {LogLevel::Info, "[CTapTap] SubmitPayment 成功: amount=600"}}},
   };
@@ -405,12 +426,12 @@ TEST_F(StoreTest, ReportsGoToTheEventServiceWhateverTheState) {
                               "purchase order=o2 product= amount=1 currency=CNY payment= properties={}",
                               "purchase order=o3 product= amount=0 currency=USD payment= properties={}",
                               "event level_up {\"level\":3}", "event  "}));
-  EXPECT_EQ(cap.Texts(), (std::vector<std::string>{
-                             "[CTapTap] ReportCharge: order=o1, product=gem, amount=600, payment=alipay",
-                             "[CTapTap] ReportCharge: order=o2, product=, amount=1, payment=",
-                             "[CTapTap] ReportCharge: order=o3, product=, amount=0, payment=",
-                             "[CTapTap] ReportCharge 参数解析失败: not JSON: Invalid value. (offset 1)",
-                             "[CTapTap] ReportCharge 参数解析失败: no text"}));
+  EXPECT_EQ(cap.Texts(),
+            (std::vector<std::string>{"[CTapTap] ReportCharge: order=o1, product=gem, amount=600, payment=alipay",
+                                      "[CTapTap] ReportCharge: order=o2, product=, amount=1, payment=",
+                                      "[CTapTap] ReportCharge: order=o3, product=, amount=0, payment=",
+                                      "[CTapTap] ReportCharge 参数解析失败: not JSON: Invalid value. (offset 1)",
+                                      "[CTapTap] ReportCharge 参数解析失败: no text"}));
   // A member of the wrong type inside a well-formed report reaches the caller.
   EXPECT_NE(ErrorOf("S:ReportCharge('{\"amount\":\"600\"}')").find("amount"), std::string::npos);
   EXPECT_EQ(sim->Calls().size(), 5u);

@@ -1,3 +1,5 @@
+#include "services/native_resp.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,7 +9,6 @@
 #include "platform/engine/sync_context.h"
 #include "platform/java/native_results_sim.h"
 #include "platform/java/simulation.h"
-#include "services/native_resp.h"
 #include "shell/loom.h"
 #include "tests/services/services_fixture.h"
 

@@ -55,11 +55,11 @@ TEST_F(OaidTest, EachAnswerIsKeptAndWakesTheWaitingCallbacksOnTheLibraryThread) 
     LogLevel level;
     const char* line;
   };
-  for (auto c : {Case{O::Id, "oaid-1", LogLevel::Info, "[OAIDozv] OAID: oaid-1"},
-                 Case{O::Empty, "", LogLevel::Info, "[OAIDozv] OAID: "},
-                 Case{O::Null, "", LogLevel::Info, "[OAIDozv] OAID: "},
-                 Case{O::Error, "", LogLevel::Warning,
-                      "[OAIDozv] OAIDGetError: java.lang.IllegalStateException: no provider"}}) {
+  for (auto c :
+       {Case{O::Id, "oaid-1", LogLevel::Info, "[OAIDozv] OAID: oaid-1"},
+        Case{O::Empty, "", LogLevel::Info, "[OAIDozv] OAID: "}, Case{O::Null, "", LogLevel::Info, "[OAIDozv] OAID: "},
+        Case{O::Error, "", LogLevel::Warning,
+             "[OAIDozv] OAIDGetError: java.lang.IllegalStateException: no provider"}}) {
     OAIDozv::ResetForTests();
     auto lib = Library(c.outcome);
     Calls calls;

@@ -9,12 +9,12 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
+#include "platform/face/wrap_engine.h"
 #include "platform/java/android_log.h"
 #include "platform/java/android_player.h"
 #include "platform/java/interop.h"
 #include "platform/lua/env.h"
 #include "platform/lua/registry.h"
-#include "platform/face/wrap_engine.h"
 #include "services/android_korvane_utils.h"
 #include "services/oaidozv.h"
 #include "services/wrap_services.h"
