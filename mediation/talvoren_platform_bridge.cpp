@@ -1,12 +1,13 @@
 #include "mediation/talvoren_platform_bridge.h"
 
+#include "mediation/android/android_talvoren_bridge.h"
+
 namespace Talvoren::Mediation {
 
 TalvorenPlatformBridgePtr TalvorenPlatformBridgeFactory::instance;
 
 TalvorenPlatformBridgePtr TalvorenPlatformBridgeFactory::Create() {
-  // The Android bridge (mediation/android/) is the one made here once it is
-  // part of the runtime; until then only an installed bridge exists.
+  if (!instance) instance = std::make_shared<AndroidTalvorenBridge>();
   return instance;
 }
 

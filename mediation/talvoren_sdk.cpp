@@ -12,6 +12,7 @@
 #include "platform/engine/destroy.h"
 #include "platform/engine/error.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/sync_context.h"
 
@@ -32,6 +33,7 @@ struct SdkState {
   std::shared_ptr<eng::Behaviour> pump;  // the pump component; main thread only
   std::atomic<bool> pumpLive{false};     // kept by the main thread for the others
   std::atomic<bool> remakeAsked{false};  // a re-make waits in the engine's queue
+  std::atomic<bool> isInitialized{false};  // written on the main thread only
 };
 
 SdkState& S() {
@@ -119,6 +121,71 @@ void TalvorenSdk::EnsureOstrelThreadPump() {
 
 TalvorenPlatformBridgePtr TalvorenSdk::GetBridge() { return S().Bridge; }
 
+bool TalvorenSdk::IsInitialized() { return S().isInitialized.load(std::memory_order_acquire); }
+
+namespace {
+
+void FailInit(const ErrorCallback& onFailure, const char* message) {
+  Internal::ClearConfig();
+  auto error = std::make_shared<const TalvorenError>(std::string(TalvorenErrorCodes::InvalidConfig),
+                                                     std::string(message));
+  eng::Log::Error(error->ToString());
+  Internal::DispatchToOstrelThread([onFailure, error] {
+    if (onFailure) onFailure(error);
+  });
+}
+
+}  // namespace
+
+void TalvorenSdk::Init(TalvorenAdConfigPtr config, InitSuccessCallback onSuccess, ErrorCallback onFailure) {
+  auto& s = S();
+  if (s.isInitialized.load(std::memory_order_acquire)) {
+    eng::Log::Info("[Talvoren] Initialize called, but SDK is already initialized.");
+    DispatchToOstrelThread([onSuccess] {
+      if (onSuccess) onSuccess(TalvorenInitResult::AlreadyInitialized());
+    });
+    return;
+  }
+  if (!config) {
+    FailInit(onFailure, TalvorenErrorMessages::ConfigMissing);
+    return;
+  }
+  auto options = Internal::ToPlatformOptions(*config);
+  if (!options) {
+    FailInit(onFailure, TalvorenErrorMessages::ConfigNotMapped);
+    return;
+  }
+  Internal::ApplyConfig(config);
+  auto successHandler = [onSuccess](TalvorenInitResultPtr result) {
+    DispatchToOstrelThread([onSuccess, result] {
+      S().isInitialized.store(result && result->Success(), std::memory_order_release);
+      if (onSuccess) onSuccess(result ? result : TalvorenInitResult::Ok("bridge_returned_null"));
+    });
+  };
+  auto failureHandler = [onFailure](TalvorenErrorPtr error) {
+    DispatchToOstrelThread([onFailure, error] {
+      S().isInitialized.store(false, std::memory_order_release);
+      if (onFailure)
+        onFailure(error ? error
+                        : std::make_shared<const TalvorenError>(std::string(TalvorenErrorCodes::BridgeError),
+                                                                std::string(TalvorenErrorMessages::InitializationFailed)));
+    });
+  };
+  if (!s.Bridge) {
+    // No bridge at all: answered as a bridge failure would be.
+    failureHandler(nullptr);
+    return;
+  }
+  s.Bridge->Initialize(std::move(options), successHandler, failureHandler);
+}
+
+std::string TalvorenSdk::GetVersion() {
+  auto bridge = S().Bridge;
+  if (!bridge) return "unknown";
+  auto v = bridge->GetSdkVersion();
+  return v ? *v : std::string("unknown");
+}
+
 TalvorenSdk::OstrelThreadPump::OstrelThreadPump() { executionBuffer.reserve(8); }
 
 void TalvorenSdk::OstrelThreadPump::Awake() {
@@ -168,6 +235,7 @@ void Internal::ResetDispatcherForTesting() {
   s.pump.reset();
   s.pumpLive.store(false, std::memory_order_release);
   s.remakeAsked.store(false, std::memory_order_release);
+  s.isInitialized.store(false, std::memory_order_release);
 }
 
 size_t Internal::PendingActionCount() {

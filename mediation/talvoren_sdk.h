@@ -6,7 +6,9 @@
 // that the hidden pump object drains once per frame.
 #include <memory>
 
+#include "mediation/talvoren_ad_config.h"
 #include "mediation/talvoren_platform_bridge.h"
+#include "mediation/talvoren_records.h"
 #include "mediation/talvoren_types.h"
 
 namespace Talvoren::Mediation {
@@ -20,6 +22,14 @@ class TalvorenSdk final {
   // True when the main thread has been captured and the caller is on it.
   // Any thread.
   static bool IsOstrelThread();
+
+  // Starts the ad library; any thread. The answer always arrives on the
+  // main thread, through exactly one of the callbacks (either may be empty).
+  static void Init(TalvorenAdConfigPtr config, InitSuccessCallback onSuccess = {}, ErrorCallback onFailure = {});
+  // The last start answer was a success with a successful result.
+  static bool IsInitialized();
+  // The library's version text; "unknown" without a bridge or a text.
+  static std::string GetVersion();
 
  private:
   friend struct Internal;
