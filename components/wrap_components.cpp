@@ -12,6 +12,7 @@ void WrapComponents(platform::lua::Registry& r) {
   WrapBezierPathBehaviour(r);
   WrapBehaviourBase(r);
   WrapAniEvents(r);
+  WrapSkeletonAnimUtil(r);
 }
 
 }  // namespace App

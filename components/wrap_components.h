@@ -20,6 +20,7 @@ void WrapBezierPathBehaviour(platform::lua::Registry& r);
 void WrapBehaviourBase(platform::lua::Registry& r);
 // AniEvents, AniEvents.Event, AniEventsLoader and LuaClass.
 void WrapAniEvents(platform::lua::Registry& r);
+void WrapSkeletonAnimUtil(platform::lua::Registry& r);
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);

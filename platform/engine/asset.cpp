@@ -8,6 +8,7 @@
 #include "platform/engine/asset_manifest.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/render.h"
+#include "platform/engine/skeleton.h"
 
 namespace platform::engine {
 
@@ -61,6 +62,7 @@ struct KindRegistry {
     add({".prefab"}, &PrefabAsset::Make);
     add({".anim"}, &AnimationClip::Make);
     add({".controller"}, &AnimatorController::Make);
+    add({".skeleton"}, &SkeletonDataAsset::Make);
     add({".spriteatlas"}, AssetKinds::Plain<SpriteAtlas>());
     add({".manifest"}, &AssetBundleManifest::Make);
   }

@@ -4,12 +4,14 @@
 #include "platform/engine/asset.h"
 #include "platform/engine/prefab.h"
 #include "platform/engine/render.h"
+#include "platform/engine/skeleton.h"
 
 namespace platform::engine {
 
 bool HasAssetFormat(std::string_view path) {
   std::string ext = Asset::ExtensionOf(path);
-  return ext == ".mat" || ext == ".shader" || ext == ".anim" || ext == ".controller" || ext == ".prefab";
+  return ext == ".mat" || ext == ".shader" || ext == ".anim" || ext == ".controller" || ext == ".prefab" ||
+         ext == ".skeleton";
 }
 
 std::string AssetFormatProblem(std::string_view path, std::string_view bytes) {
@@ -24,6 +26,8 @@ std::string AssetFormatProblem(std::string_view path, std::string_view bytes) {
     ok = AnimationClip::Parse(bytes, error).has_value();
   else if (ext == ".controller")
     ok = AnimatorController::Parse(bytes, error).has_value();
+  else if (ext == ".skeleton")
+    ok = SkeletonDataAsset::Parse(bytes, error).has_value();
   else if (ext == ".prefab")
     ok = PrefabAsset::Parse(bytes, error) != nullptr;
   return ok ? std::string() : (error.empty() ? std::string("not a valid asset") : error);

@@ -12,6 +12,7 @@ void WrapEngine(Registry& r) {
   WrapEngineMedia(r);
   WrapEngineAnimation(r);
   WrapEngineInput(r);
+  WrapEngineSkeleton(r);
 }
 
 }  // namespace platform::face

@@ -18,6 +18,7 @@ void WrapEngineRuntime(Registry& r);  // Time, Application, Debug
 void WrapEngineAssets(Registry& r);
 void WrapEngineMedia(Registry& r);      // AudioClip, AudioSource, ParticleSystem, Shader, Material, renderers, primitives
 void WrapEngineAnimation(Registry& r);  // clips and their events, Animation, Animator, controllers, PrefabAsset
+void WrapEngineSkeleton(Registry& r);   // the skeletal runtime: data assets, graphic, track entries, events
 void WrapEngineInput(Registry& r);      // Input, Touch, Random, RaycastHit
 
 }  // namespace platform::face
