@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mediation/ostrel_thread_pump.h"
+#include "mediation/talvoren_ad.h"
 #include "mediation/talvoren_ad_config.h"
 #include "mediation/talvoren_ad_request.h"
 #include "mediation/talvoren_platform_bridge.h"
@@ -40,6 +41,23 @@ struct Internal {
   static TalvorenBridgePayload ToBridgePayload(const TalvorenAdRequest& r) { return r.ToBridgePayload(); }
   static TalvorenBridgePayload ToBridgePayload(const TalvorenAdShowOptions& o) { return o.ToBridgePayload(); }
   static TalvorenAdRequest::Builder::Fields& Fields(TalvorenAdRequest::Builder& b) { return b.f; }
+  // A request as the builder holds it, checks skipped.
+  static TalvorenAdRequestPtr MakeRequest(const TalvorenAdRequest::Builder& b) {
+    return std::make_shared<const TalvorenAdRequest>(TalvorenAdRequest::Key{}, b);
+  }
+
+  // Ads and their events.
+  static std::shared_ptr<TalvorenAdNative> NewAdNative(TalvorenPlatformBridgePtr bridge) {
+    return std::make_shared<TalvorenAdNative>(TalvorenAdNative::Key{}, std::move(bridge));
+  }
+  static TalvorenRewardVideoAdPtr CreateRewardVideoAd(TalvorenPlatformBridgePtr bridge,
+                                                      TalvorenPlatformAdHandlePtr handle, int64_t spaceId) {
+    return TalvorenRewardVideoAd::Create(std::move(bridge), std::move(handle), spaceId);
+  }
+  static void MarkLoaded(TalvorenAd& ad) { ad.MarkLoaded(); }
+  static void RouteNativeEvent(std::string_view payload) { TalvorenAdEventRouter::HandleNativeEvent(payload); }
+  static size_t RegisteredAdCount() { return TalvorenAdEventRouter::RegisteredCount(); }
+  static void ResetRouterForTesting() { TalvorenAdEventRouter::ResetForTesting(); }
 
   // Records.
   static TalvorenPlatformAdHandlePtr MakeHandle(NullableText debugId) {
