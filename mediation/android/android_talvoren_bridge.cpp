@@ -83,6 +83,8 @@ class AndroidTalvorenBridge::AndroidInitCallback final : public jv::JavaProxy {
   std::atomic<bool> answered_{false};
 };
 
+std::atomic<int> g_liveLoadListeners{0};
+
 // The listener of one load. Its stage and held answer change only under its
 // owner's loadCallbacksLock; what must be delivered is dispatched after.
 class AndroidTalvorenBridge::AndroidLoadCallback final : public jv::JavaProxy {
@@ -99,7 +101,10 @@ class AndroidTalvorenBridge::AndroidLoadCallback final : public jv::JavaProxy {
         owner_(std::move(owner)),
         handleId_(std::move(handleId)),
         success_(std::move(success)),
-        failure_(std::move(failure)) {}
+        failure_(std::move(failure)) {
+    g_liveLoadListeners.fetch_add(1, std::memory_order_relaxed);
+  }
+  ~AndroidLoadCallback() override { g_liveLoadListeners.fetch_sub(1, std::memory_order_relaxed); }
 
   // Caller holds the owner's lock.
   void SetHandle(const TalvorenPlatformAdHandlePtr& handle) {
@@ -386,6 +391,8 @@ void AndroidTalvorenBridge::EraseIfSame(const std::string& handleId, const Andro
     loadCallbacks.erase(it);
   }
 }
+
+int AndroidTalvorenBridge::LiveLoadListenerCount() { return g_liveLoadListeners.load(std::memory_order_relaxed); }
 
 size_t AndroidTalvorenBridge::PendingLoadCount() const {
   std::lock_guard<std::mutex> g(loadCallbacksLock);

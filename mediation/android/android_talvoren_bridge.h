@@ -44,8 +44,10 @@ class AndroidTalvorenBridge final : public ITalvorenPlatformBridge,
   bool IsAdValid(TalvorenPlatformAdHandlePtr handle) override;
   NullableText GetSdkVersion() override;
 
-  // Tests: loads armed and waiting for the library's answer.
+  // Tests: loads armed and waiting for the library's answer, and load
+  // listeners alive in the process.
   size_t PendingLoadCount() const;
+  static int LiveLoadListenerCount();
 
   class AndroidInitCallback;
   class AndroidLoadCallback;
