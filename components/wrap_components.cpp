@@ -13,6 +13,7 @@ void WrapComponents(platform::lua::Registry& r) {
   WrapBehaviourBase(r);
   WrapAniEvents(r);
   WrapSkeletonAnimUtil(r);
+  WrapUIVirticalText(r);
 }
 
 }  // namespace App

@@ -21,6 +21,7 @@ void WrapBehaviourBase(platform::lua::Registry& r);
 // AniEvents, AniEvents.Event, AniEventsLoader and LuaClass.
 void WrapAniEvents(platform::lua::Registry& r);
 void WrapSkeletonAnimUtil(platform::lua::Registry& r);
+void WrapUIVirticalText(platform::lua::Registry& r);  // the global UIVirticalText
 
 // All of the above.
 void WrapComponents(platform::lua::Registry& r);

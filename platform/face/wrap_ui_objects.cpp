@@ -2,6 +2,7 @@
 #include "platform/face/wrap_ui.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
 #include "platform/ui/raycaster.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_behaviour.h"
@@ -17,7 +18,10 @@ using ui::BaseRaycaster;
 using ui::Canvas;
 using ui::Graphic;
 using ui::GraphicRaycaster;
+using ui::BaseMeshEffect;
 using ui::Image;
+using ui::Text;
+using ui::VertexHelper;
 using ui::RectTransform;
 using ui::UIBehaviour;
 
@@ -77,6 +81,18 @@ void WrapUIObjects(Registry& r) {
       .method("SetAllDirty", &Graphic::SetAllDirty)
       .method("SetVerticesDirty", &Graphic::SetVerticesDirty);
   r.cls<Image>("OstrelEngine.UI.Image").base<Graphic>().component();
+  r.cls<Text>("OstrelEngine.UI.Text")
+      .base<Graphic>()
+      .component()
+      .prop("text", &Text::text, &Text::set_text)
+      .prop("fontSize", &Text::fontSize, &Text::set_fontSize)
+      .prop("lineSpacing", &Text::lineSpacing, &Text::set_lineSpacing)
+      .prop("supportRichText", &Text::supportRichText, &Text::set_supportRichText);
+  r.cls<VertexHelper>("OstrelEngine.UI.VertexHelper")
+      .ctor<>()
+      .prop("currentVertCount", &VertexHelper::currentVertCount)
+      .method("Clear", &VertexHelper::Clear);
+  r.cls<BaseMeshEffect>("OstrelEngine.UI.BaseMeshEffect").base<UIBehaviour>();
 }
 
 }  // namespace platform::face
