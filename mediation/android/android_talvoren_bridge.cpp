@@ -124,8 +124,7 @@ class AndroidTalvorenBridge::AndroidLoadCallback final : public jv::JavaProxy {
       owner.loadCallbacks[handle->DebugId()] = std::static_pointer_cast<AndroidLoadCallback>(shared_from_this());
       return {};
     }
-    stage_ = Stage::Finished;
-    return Delivery(*held_);
+    return Finish(*held_);
   }
 
   // The load call ended without an id: gives back the held failure's
@@ -134,11 +133,11 @@ class AndroidTalvorenBridge::AndroidLoadCallback final : public jv::JavaProxy {
     std::lock_guard<std::mutex> g(owner.loadCallbacksLock);
     *answered = stage_ == Stage::Finished;
     if (stage_ == Stage::Finished) return {};
-    stage_ = Stage::Finished;
     if (held_ && !held_->success) {
       *answered = true;
-      return Delivery(*held_);
+      return Finish(*held_);
     }
+    Finish(Held{});
     return {};
   }
 
@@ -169,10 +168,19 @@ class AndroidTalvorenBridge::AndroidLoadCallback final : public jv::JavaProxy {
         return;
       }
       if (handleId_) owner->EraseIfSame(*handleId_, this);
-      stage_ = Stage::Finished;
-      deliver = Delivery(answer);
+      deliver = Finish(answer);
     }
     Dispatch(std::move(deliver));
+  }
+
+  // Finished for good: the callbacks move into the one delivery, so the
+  // library's hold on the proxy keeps no caller state alive.
+  Action Finish(const Held& answer) {
+    stage_ = Stage::Finished;
+    Action deliver = Delivery(answer);
+    success_ = nullptr;
+    failure_ = nullptr;
+    return deliver;
   }
 
   Action Delivery(const Held& answer) const {
@@ -185,7 +193,7 @@ class AndroidTalvorenBridge::AndroidLoadCallback final : public jv::JavaProxy {
   const std::weak_ptr<AndroidTalvorenBridge> owner_;
   NullableText handleId_;
   Action success_;
-  const ErrorCallback failure_;
+  ErrorCallback failure_;
   Stage stage_ = Stage::Unarmed;
   std::optional<Held> held_;
 };
