@@ -23,7 +23,7 @@ const std::string& Required(const std::optional<std::string>& s, const char* mem
 
 // A script function is its own key, so RemoveListener(f) drops what
 // AddListener(f) added.
-const void* KeyOf(const platform::lua::Function& f) { return f ? f.ref()->ptr : nullptr; }
+const void* KeyOf(const platform::lua::Function& f) { return f.identity(); }
 
 }  // namespace
 

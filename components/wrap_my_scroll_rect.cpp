@@ -22,7 +22,7 @@ std::shared_ptr<ScrollRectEvent> ValueChangedOf(const std::shared_ptr<MyScrollRe
 
 // A script function is its own key: RemoveListener(f) drops what
 // AddListener(f) added.
-const void* KeyOf(const Function& f) { return f ? f.ref()->ptr : nullptr; }
+const void* KeyOf(const Function& f) { return f.identity(); }
 
 }  // namespace
 

@@ -32,12 +32,16 @@ class Function {
   const Value& value() const { return value_; }
   // The held function's identity: equal functions give the same one.
   const void* identity() const { return value_.identity(); }
-  const std::shared_ptr<const detail::HeldRef>& ref() const { return value_.ref(); }
 
   // Equal when they hold the same Lua function.
   friend bool operator==(const Function& a, const Function& b) { return a.value_ == b.value_; }
 
  private:
+  // The reference itself, for the bridge's own conversions only.
+  template <class>
+  friend struct Conv;
+  const std::shared_ptr<const detail::HeldRef>& ref() const { return value_.ref(); }
+
   Value value_;
 };
 

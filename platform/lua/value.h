@@ -41,7 +41,6 @@ class Value {
   void Push(lua_State* L) const;
   // The identity of a held table, function, userdata or thread, else null.
   const void* identity() const { return ref_ ? ref_->ptr : nullptr; }
-  const std::shared_ptr<const detail::HeldRef>& ref() const { return ref_; }
 
   // Equal when both hold the same table, function, userdata or thread of one
   // environment, or are copies of one Value; two empty Values are equal.
@@ -52,6 +51,12 @@ class Value {
   }
 
  private:
+  // The reference itself, for the bridge's own conversions only.
+  friend class Function;
+  template <class>
+  friend struct Conv;
+  const std::shared_ptr<const detail::HeldRef>& ref() const { return ref_; }
+
   std::shared_ptr<const detail::HeldRef> ref_;
 };
 
