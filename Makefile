@@ -2,8 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench fuzz fuzz-build clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +25,16 @@ run: build
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD)
+
+# libFuzzer targets of fuzz/, built with clang in their own folder; each runs
+# FUZZ_SECONDS (all of them, or those named in FUZZ_TARGETS).
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target korvane_fuzz_targets
+
+fuzz: fuzz-build
+	@bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

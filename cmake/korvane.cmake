@@ -3,7 +3,18 @@ add_library(korvane_options INTERFACE)
 target_compile_options(korvane_options INTERFACE -Wall -Wextra)
 target_include_directories(korvane_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-if(KORVANE_SANITIZE STREQUAL "ON")
+if(KORVANE_FUZZ)
+  # Everything is instrumented for coverage; only the fuzz targets link the
+  # fuzzer's main (fuzz/CMakeLists.txt).
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KORVANE_FUZZ needs clang (make fuzz configures build-fuzz with clang++-14)")
+  endif()
+  # clang 14 cannot emit the function-type check's prologue data for split
+  # coroutines ("Cannot represent a difference across sections"), so that
+  # one check of the undefined set is left out.
+  set(_san -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+           -fno-sanitize-recover=undefined -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ubsan-ignore.txt)
+elseif(KORVANE_SANITIZE STREQUAL "ON")
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 elseif(KORVANE_SANITIZE STREQUAL "thread")
   set(_san -fsanitize=thread -fno-omit-frame-pointer)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+# clang-14 and its runtime (libFuzzer, sanitizers) build the fuzz targets.
 set -euo pipefail
 
 PACKAGES=(
@@ -7,6 +8,7 @@ PACKAGES=(
   liblua5.4-dev rapidjson-dev libssl-dev libzip-dev libpcre2-dev
   libpugixml-dev libstb-dev libcurl4-openssl-dev libutfcpp-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -55,8 +55,14 @@ class TextAsset : public Asset {
   const std::string& text() const { return bytes(); }
 };
 
+// Largest image decoded (4096 x 4096): a bigger one is refused before its
+// pixels are decoded, with a warning, and stays 0 x 0.
+inline constexpr unsigned long long kMaxTexturePixels = 4096ull * 4096ull;
+
 // Image file. Decoding to pixels is lazy: width/height/pixels decode on
-// first use. An image that does not decode has size 0 x 0 and no pixels.
+// first use. The format follows the path's extension (.png, .jpg/.jpeg,
+// .bmp, .tga) and the bytes must be that format. An image that does not
+// decode, or is refused, has size 0 x 0 and no pixels.
 class Texture2D : public Asset {
  public:
   Texture2D(std::string path, std::string bytes);
@@ -68,8 +74,9 @@ class Texture2D : public Asset {
   // RGBA, 8 bits per channel, rows top to bottom; empty when not decodable.
   const std::vector<unsigned char>& pixels() const;
 
-  // Replaces size and pixels with the decoded image; false (texture left as
-  // it was) when the bytes are no image.
+  // Replaces size and pixels with the decoded image of PNG, JPEG or BMP
+  // bytes (told by their signature); false (texture left as it was) when
+  // the bytes are none of these or are refused.
   bool LoadImage(const std::string& bytes);
 
  private:

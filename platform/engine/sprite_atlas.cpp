@@ -39,7 +39,7 @@ void SpriteAtlasManager::RemoveAtlasRequested(int id) {
 bool SpriteAtlasManager::RequestAtlas(const std::string& atlasName, const Callback& callback) {
   // A copy: a listener may add or remove listeners.
   auto list = L().list;
-  for (auto& [id, handler] : list) Guarded([&] { handler(atlasName, callback); });
+  for (auto& entry : list) Guarded([&] { entry.second(atlasName, callback); });
   return !list.empty();
 }
 

@@ -182,6 +182,7 @@ TEST_F(PackTest, BadInputStopsBeforeWritingAnything) {
       {"version a number", {{"index.json", R"({"mainVersion":"1","minorVersion":0,"scriptVersion":"0"})"}}, "\"minorVersion\""},
       {"version too big", {{"index.json", R"({"mainVersion":"1","minorVersion":"0","scriptVersion":"2147483648"})"}}, "\"scriptVersion\""},
       {"version missing", {{"index.json", R"({"mainVersion":"1","minorVersion":"0"})"}}, "\"scriptVersion\" is missing"},
+      {"version holding NUL", {{"index.json", R"({"mainVersion":"1\u0000","minorVersion":"0","scriptVersion":"0"})"}}, "\"mainVersion\""},
       {"module with comma", {{"lua/a,b.lua", ""}}, "comma or colon"},
       {"module with colon", {{"lua/ui/a:b.lua", ""}}, "comma or colon"},
       {"module folder with dot", {{"lua/a.b/c.lua", ""}}, "hold a dot"},
@@ -231,6 +232,24 @@ TEST_F(PackTest, BadInputStopsBeforeWritingAnything) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
     }
     EXPECT_FALSE(fs::exists(out_)) << c.name;
+  }
+}
+
+TEST(PackDependencies, LongChainsAreWalkedWithoutRecursion) {
+  // A 100,000-bundle chain; a call per level would overflow the stack.
+  const int n = 100000;
+  std::map<std::string, std::vector<std::string>> chain;
+  auto name = [](int i) { return "assets/b" + std::to_string(i) + ".ab"; };
+  for (int i = 0; i < n; ++i) chain[name(i)] = i + 1 < n ? std::vector<std::string>{name(i + 1)} : std::vector<std::string>{};
+  EXPECT_NO_THROW(korvane::pack::CheckNoCycle(chain));
+
+  chain[name(n - 1)] = {name(n - 3)};
+  try {
+    korvane::pack::CheckNoCycle(chain);
+    ADD_FAILURE() << "cycle not found";
+  } catch (const PackError& e) {
+    EXPECT_STREQ(e.what(), ("dependency cycle: " + name(n - 3) + " -> " + name(n - 2) + " -> " + name(n - 1) +
+                            " -> " + name(n - 3)).c_str());
   }
 }
 

@@ -112,16 +112,7 @@ bool IsVersionNumber(const std::string& s) {
 
 std::string CheckIndex(const fs::path& file) {
   std::string text = ReadFile(file);
-  std::string_view json = text;
-  if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
-  rapidjson::Document doc;
-  ParseObject(doc, json, "index.json");
-  for (const char* key : {"mainVersion", "minorVersion", "scriptVersion"}) {
-    auto m = doc.FindMember(key);
-    if (m == doc.MemberEnd()) throw PackError(std::string("index.json: \"") + key + "\" is missing");
-    if (!m->value.IsString() || !IsVersionNumber(m->value.GetString()))
-      throw PackError(std::string("index.json: \"") + key + "\" must be a text holding a 32-bit whole number");
-  }
+  CheckIndexText(text);
   return text;
 }
 
@@ -151,18 +142,11 @@ struct BundlePlan {
   std::vector<std::string> dependencies;
 };
 
-struct ConfigBundle {
-  std::string name;
-  std::vector<std::string> folders;
-  std::vector<std::string> dependencies;
-};
-
-std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path& res) {
-  std::string text = ReadFile(file);
+std::vector<ConfigBundle> ParseBundles(std::string_view text, const fs::path* res) {
   rapidjson::Document doc;
   ParseObject(doc, text, "bundles.json");
   for (auto& m : doc.GetObject())
-    if (std::string(m.name.GetString()) != "bundles")
+    if (std::string(m.name.GetString(), m.name.GetStringLength()) != "bundles")
       throw PackError("bundles.json: unknown member " + Quote(m.name.GetString()));
   auto list = doc.FindMember("bundles");
   if (list == doc.MemberEnd() || !list->value.IsArray())
@@ -189,7 +173,7 @@ std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path
     CheckBundleName(b.name, "bundles.json");
     if (!names.insert(b.name).second) throw PackError("bundles.json: bundle " + b.name + " is listed twice");
     for (auto& m : item.GetObject()) {
-      std::string key = m.name.GetString();
+      std::string key(m.name.GetString(), m.name.GetStringLength());
       if (key == "name") continue;
       if (key == "folders") {
         for (auto& f : texts(m.value, "\"folders\" of " + b.name)) b.folders.push_back(NormalFolder(f, b.name));
@@ -204,33 +188,15 @@ std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path
     for (auto& f : b.folders) {
       if (!folders.insert(f).second) throw PackError("bundles.json: folder " + Quote(f) + " is listed twice");
       std::error_code ec;
-      if (!fs::is_directory(res / f, ec)) throw PackError("bundles.json: folder res/" + f + " does not exist");
+      if (res && !fs::is_directory(*res / f, ec)) throw PackError("bundles.json: folder res/" + f + " does not exist");
     }
     out.push_back(std::move(b));
   }
   return out;
 }
 
-// Rejects dependency cycles, naming one.
-void CheckNoCycle(const std::map<std::string, BundlePlan>& bundles) {
-  std::map<std::string, int> state;  // 1 on the path, 2 done
-  std::vector<std::string> path;
-  std::function<void(const std::string&)> visit = [&](const std::string& b) {
-    state[b] = 1;
-    path.push_back(b);
-    for (auto& d : bundles.at(b).dependencies) {
-      if (state[d] == 1) {
-        std::string cycle;
-        for (auto it = std::find(path.begin(), path.end(), d); it != path.end(); ++it) cycle += *it + " -> ";
-        throw PackError("dependency cycle: " + cycle + d);
-      }
-      if (state[d] == 0) visit(d);
-    }
-    path.pop_back();
-    state[b] = 2;
-  };
-  for (auto& [name, plan] : bundles)
-    if (state[name] == 0) visit(name);
+std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path& res) {
+  return ParseBundles(ReadFile(file), &res);
 }
 
 class Progress {
@@ -260,6 +226,63 @@ std::string ModuleName(const std::string& relative_path) {
   if (module.find_first_of(",:") != std::string::npos)
     throw PackError("lua/" + relative_path + ": module name " + Quote(module) + " holds a comma or colon");
   return module;
+}
+
+void CheckIndexText(std::string_view text) {
+  std::string_view json = text;
+  if (json.substr(0, 3) == "\xEF\xBB\xBF") json.remove_prefix(3);
+  rapidjson::Document doc;
+  ParseObject(doc, json, "index.json");
+  for (const char* key : {"mainVersion", "minorVersion", "scriptVersion"}) {
+    auto m = doc.FindMember(key);
+    if (m == doc.MemberEnd()) throw PackError(std::string("index.json: \"") + key + "\" is missing");
+    if (!m->value.IsString() || !IsVersionNumber(std::string(m->value.GetString(), m->value.GetStringLength())))
+      throw PackError(std::string("index.json: \"") + key + "\" must be a text holding a 32-bit whole number");
+  }
+}
+
+std::vector<ConfigBundle> ParseBundlesConfig(std::string_view text) { return ParseBundles(text, nullptr); }
+
+void CheckNoCycle(const std::map<std::string, std::vector<std::string>>& dependencies) {
+  // Depth-first with an explicit stack, so a chain of any length costs no
+  // call depth; each bundle and each listed dependency is visited once.
+  enum : char { kNew, kOnPath, kDone };
+  std::map<std::string_view, char> state;
+  struct Frame {
+    const std::string* name;
+    const std::vector<std::string>* deps;
+    size_t next;
+  };
+  static const std::vector<std::string> kNone;
+  auto deps_of = [&](const std::string& b) {
+    auto it = dependencies.find(b);
+    return it == dependencies.end() ? &kNone : &it->second;
+  };
+  std::vector<Frame> path;
+  for (auto& [root, root_deps] : dependencies) {
+    if (state[root] != kNew) continue;
+    state[root] = kOnPath;
+    path.push_back({&root, &root_deps, 0});
+    while (!path.empty()) {
+      Frame& f = path.back();
+      if (f.next == f.deps->size()) {
+        state[*f.name] = kDone;
+        path.pop_back();
+        continue;
+      }
+      const std::string& d = (*f.deps)[f.next++];
+      char& st = state[d];
+      if (st == kOnPath) {
+        std::string cycle;
+        auto it = std::find_if(path.begin(), path.end(), [&](const Frame& p) { return *p.name == d; });
+        for (; it != path.end(); ++it) cycle += *it->name + " -> ";
+        throw PackError("dependency cycle: " + cycle + d);
+      }
+      if (st == kDone) continue;
+      st = kOnPath;
+      path.push_back({&d, deps_of(d), 0});
+    }
+  }
 }
 
 PackSummary Pack(const PackOptions& options) {
@@ -363,7 +386,11 @@ PackSummary Pack(const PackOptions& options) {
       if (std::find(deps.begin(), deps.end(), d) == deps.end()) deps.push_back(d);
     }
   }
-  CheckNoCycle(bundles);
+  {
+    std::map<std::string, std::vector<std::string>> graph;
+    for (auto& [name, plan] : bundles) graph[name] = plan.dependencies;
+    CheckNoCycle(graph);
+  }
 
   // Everything checked: write.
   fs::create_directories(out, ec);

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvane::pack {
 
@@ -34,6 +37,22 @@ inline constexpr size_t kProgressEvery = 100;
 
 // Checks the whole tree first, then writes OUT_DIR. Throws PackError.
 PackSummary Pack(const PackOptions& options);
+
+// One bundle as bundles.json lists it.
+struct ConfigBundle {
+  std::string name;
+  std::vector<std::string> folders;  // normalised, "" for res/ itself
+  std::vector<std::string> dependencies;
+};
+
+// Checks the text of index.json; throws PackError naming the fault.
+void CheckIndexText(std::string_view text);
+// Reads the text of bundles.json; throws PackError. Whether each folder
+// exists under res/ is checked by Pack, not here.
+std::vector<ConfigBundle> ParseBundlesConfig(std::string_view text);
+// Throws PackError naming one dependency cycle of `dependencies` (bundle ->
+// its direct dependencies; names not listed as keys have none).
+void CheckNoCycle(const std::map<std::string, std::vector<std::string>>& dependencies);
 
 // "ui/main.lua" (path under lua/) -> "ui.main"; throws PackError for a name
 // that cannot be required (a dot in a folder or file name, a comma or colon).

@@ -1,0 +1,52 @@
+// GetLua on damaged script bundles: the input is the packaged
+// "assets/lua.ab"; every module it holds is looked up, deciphered and its
+// compiled header checked, or refused.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/engine/application.h"
+#include "platform/engine/bundle.h"
+#include "platform/engine/log.h"
+#include "shell/resource_manager.h"
+
+namespace fs = std::filesystem;
+namespace engine = platform::engine;
+
+namespace {
+
+const std::string& Streaming() {
+  static const std::string dir = [] {
+    fs::path root = fs::temp_directory_path() / ("korvane_get_lua_fuzz_" + std::to_string(::getpid()));
+    fs::create_directories(root / "StreamingAssets" / "assets");
+    fs::create_directories(root / "Data");
+    fs::create_directories(root / "Persistent");
+    engine::AppSettings s;
+    s.platform = engine::RuntimePlatform::Android;
+    s.dataPath = (root / "Data").string();
+    s.streamingAssetsPath = (root / "StreamingAssets").string();
+    s.persistentDataPath = (root / "Persistent").string();
+    engine::Application::Configure(s);
+    engine::Log::SetStderr(false);
+    return s.streamingAssetsPath;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string file = Streaming() + "/assets/lua.ab";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  }
+  App::ResourceManager::Clear();
+  for (const char* module : {"main", "ui.main", "config"}) (void)App::ResourceManager::GetLua(module);
+  engine::AssetBundle::UnloadAllAssetBundles(true);
+  return 0;
+}
