@@ -22,35 +22,46 @@ namespace detail {
 
 std::shared_ptr<GameObject> Lifecycle::CloneTree(const std::shared_ptr<GameObject>& src,
                                                  const std::shared_ptr<Transform>& parent, std::string name) {
-  std::shared_ptr<Transform> t = std::dynamic_pointer_cast<Transform>(src->transform_->Clone());
-  if (!t) {
-    t = MakeObject<Transform>();
-    t->CopyFrom(*src->transform_);
+  // One object at a time from an explicit list (source, parent of its copy),
+  // so a deep template costs no call depth; children keep their order.
+  std::shared_ptr<GameObject> top;
+  std::vector<std::pair<std::shared_ptr<GameObject>, std::shared_ptr<Transform>>> todo{{src, parent}};
+  while (!todo.empty()) {
+    auto [from, into] = std::move(todo.back());
+    todo.pop_back();
+    std::shared_ptr<Transform> t = std::dynamic_pointer_cast<Transform>(from->transform_->Clone());
+    if (!t) {
+      t = MakeObject<Transform>();
+      t->CopyFrom(*from->transform_);
+    }
+    auto go = GameObject::CreateWithTransform(top ? from->name() : name, t);
+    go->active_self_ = from->active_self_;
+    go->layer_ = from->layer_;
+    go->tag_ = from->tag_;
+    go->set_hideFlags(from->hideFlags());
+    if (into) {
+      // Attach directly: the copy is inactive until it is complete.
+      RemoveRoot(go.get());
+      t->parent_ = into;
+      into->children_.push_back(t);
+    }
+    go->told_active_ = false;
+    for (auto& c : from->components_) {
+      if (c->destroyed() || c == from->transform_) continue;
+      auto copy = c->Clone();
+      if (!copy) continue;
+      if (auto b = std::dynamic_pointer_cast<Behaviour>(copy))
+        if (auto sb = std::dynamic_pointer_cast<Behaviour>(c)) b->enabled_ = sb->enabled_;
+      copy->set_hideFlags(c->hideFlags());
+      go->AddComponent(copy);
+    }
+    auto& kids = from->transform_->children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (auto kg = (*it)->gameObject(); kg && !kg->destroyed()) todo.emplace_back(kg, t);
+    if (!top) top = go;
   }
-  auto go = GameObject::CreateWithTransform(std::move(name), t);
-  go->active_self_ = src->active_self_;
-  go->layer_ = src->layer_;
-  go->tag_ = src->tag_;
-  go->set_hideFlags(src->hideFlags());
-  if (parent) {
-    // Attach directly: the copy is inactive until it is complete.
-    RemoveRoot(go.get());
-    t->parent_ = parent;
-    parent->children_.push_back(t);
-  }
-  go->told_active_ = false;
-  for (auto& c : src->components_) {
-    if (c->destroyed() || c == src->transform_) continue;
-    auto copy = c->Clone();
-    if (!copy) continue;
-    if (auto b = std::dynamic_pointer_cast<Behaviour>(copy))
-      if (auto sb = std::dynamic_pointer_cast<Behaviour>(c)) b->enabled_ = sb->enabled_;
-    copy->set_hideFlags(c->hideFlags());
-    go->AddComponent(copy);
-  }
-  for (auto& k : src->transform_->children_)
-    if (auto kg = k->gameObject(); kg && !kg->destroyed()) CloneTree(kg, t, kg->name());
-  return go;
+  UpdateHierarchy(top);
+  return top;
 }
 
 }  // namespace detail
@@ -64,7 +75,7 @@ std::shared_ptr<GameObject> Instantiate(const std::shared_ptr<GameObject>& origi
   // Built as an inactive root, placed, then activated in one go.
   auto copy = Lifecycle::CloneTree(original, nullptr, original->name() + "(Clone)");
   bool active = original->activeSelf();
-  Lifecycle::SetActiveSilently(*copy, false);
+  Lifecycle::SetActiveSilently(copy, false);
   auto t = copy->transform();
   if (parent) {
     t->SetParent(parent, false);

@@ -28,18 +28,15 @@ std::shared_ptr<GameObject> GameObject::CreateWithTransform(std::string name, st
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-  if (destroyed() || !active_self_) return false;
-  auto p = transform_ ? transform_->parent() : nullptr;
-  if (!p) return true;
-  auto pg = p->gameObject();
-  return pg && pg->activeInHierarchy();
-}
+bool GameObject::activeInHierarchy() const { return !destroyed() && hierarchy_active_; }
 
 void GameObject::SetActive(bool active) {
   if (destroyed() || active == active_self_) return;
   active_self_ = active;
-  if (destroying_) return;
+  if (destroying_) {
+    detail::Lifecycle::UpdateHierarchy(std::static_pointer_cast<GameObject>(shared_from_this()));
+    return;
+  }
   detail::Lifecycle::RefreshActive(std::static_pointer_cast<GameObject>(shared_from_this()));
 }
 

@@ -99,6 +99,10 @@ class GameObject : public Object {
 
   bool active_self_ = true;
   bool told_active_ = false;  // components were told the object is active
+  // activeSelf of this object and every ancestor, kept by
+  // Lifecycle::UpdateHierarchy whenever an active flag or a parent changes,
+  // so asking costs no walk up a deep hierarchy.
+  bool hierarchy_active_ = true;
   bool destroying_ = false;
   bool dont_destroy_on_load_ = false;
   int layer_ = 0;
@@ -127,21 +131,28 @@ std::vector<std::shared_ptr<T>> GameObject::GetComponents() const {
 template <class T>
 void GameObject::CollectInChildren(std::vector<std::shared_ptr<T>>& out, bool includeInactive,
                                    bool firstOnly) const {
-  if (!includeInactive && !activeInHierarchy()) return;
-  for (auto& c : components_) {
-    if (c->destroyed()) continue;
-    if (auto t = std::dynamic_pointer_cast<T>(c)) {
-      out.push_back(std::move(t));
-      if (firstOnly) return;
+  // Depth-first, children in order, with an explicit stack: hierarchies may
+  // be far deeper than the call stack.
+  std::vector<const GameObject*> stack{this};
+  std::vector<std::shared_ptr<GameObject>> hold;  // keeps visited objects alive
+  while (!stack.empty()) {
+    const GameObject* go = stack.back();
+    stack.pop_back();
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    for (auto& c : go->components_) {
+      if (c->destroyed()) continue;
+      if (auto t = std::dynamic_pointer_cast<T>(c)) {
+        out.push_back(std::move(t));
+        if (firstOnly) return;
+      }
     }
-  }
-  if (!transform_) return;
-  auto kids = transform_->children();
-  for (auto& k : kids) {
-    auto go = k->gameObject();
-    if (!go) continue;
-    go->CollectInChildren(out, includeInactive, firstOnly);
-    if (firstOnly && !out.empty()) return;
+    if (!go->transform_) continue;
+    auto kids = go->transform_->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (auto kg = (*it)->gameObject()) {
+        stack.push_back(kg.get());
+        hold.push_back(std::move(kg));
+      }
   }
 }
 

@@ -70,18 +70,43 @@ void Lifecycle::MoveRoot(const GameObject* go, int index) {
 }
 
 void Lifecycle::Subtree(const std::shared_ptr<GameObject>& top, std::vector<std::shared_ptr<GameObject>>& out) {
-  out.push_back(top);
-  if (!top->transform_) return;
-  auto kids = top->transform_->children();
-  for (auto& k : kids)
-    if (auto g = k->gameObject()) Subtree(g, out);
+  std::vector<std::shared_ptr<GameObject>> stack{top};
+  while (!stack.empty()) {
+    auto go = std::move(stack.back());
+    stack.pop_back();
+    if (go->transform_) {
+      auto& kids = go->transform_->children_;
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (auto g = (*it)->gameObject()) stack.push_back(std::move(g));
+    }
+    out.push_back(std::move(go));
+  }
+}
+
+void Lifecycle::UpdateHierarchy(const std::shared_ptr<GameObject>& top) {
+  bool parent_on = true;
+  if (auto p = top->transform_ ? top->transform_->parent() : nullptr) {
+    auto pg = p->gameObject();
+    parent_on = pg && pg->activeInHierarchy();
+  }
+  std::vector<std::pair<GameObject*, bool>> stack{{top.get(), parent_on}};
+  while (!stack.empty()) {
+    auto [go, on] = stack.back();
+    stack.pop_back();
+    go->hierarchy_active_ = on && go->active_self_ && !go->destroyed();
+    if (!go->transform_) continue;
+    for (auto& k : go->transform_->children_)
+      if (auto g = k->gameObject()) stack.emplace_back(g.get(), go->hierarchy_active_);
+  }
 }
 
 void Lifecycle::RefreshActive(const std::shared_ptr<GameObject>& top) {
+  UpdateHierarchy(top);
   std::vector<std::shared_ptr<GameObject>> list;
   Subtree(top, list);
   for (auto& go : list) {
     if (go->destroyed() || go->destroying_) continue;
+    // Read afresh: a callback of an earlier object may have changed it.
     bool want = go->activeInHierarchy();
     if (want == go->told_active_) continue;
     go->told_active_ = want;

@@ -29,12 +29,19 @@ struct Lifecycle {
   static void MoveRoot(const GameObject* go, int index);
 
   static void MarkDontDestroyOnLoad(GameObject& go) { go.dont_destroy_on_load_ = true; }
-  static void SetActiveSilently(GameObject& go, bool active) { go.active_self_ = active; }
+  static void SetActiveSilently(const std::shared_ptr<GameObject>& go, bool active) {
+    go->active_self_ = active;
+    UpdateHierarchy(go);
+  }
   static std::shared_ptr<GameObject> CloneTree(const std::shared_ptr<GameObject>& src,
                                                const std::shared_ptr<Transform>& parent, std::string name);
 
   // Tells the subtree's components about activation changes.
   static void RefreshActive(const std::shared_ptr<GameObject>& top);
+  // Recomputes activeInHierarchy over the subtree from the parent's; no
+  // callback runs. Costs the subtree, whatever its depth in the scene.
+  static void UpdateHierarchy(const std::shared_ptr<GameObject>& top);
+  // `top` and its descendants, depth-first in child order (no recursion).
   static void Subtree(const std::shared_ptr<GameObject>& top, std::vector<std::shared_ptr<GameObject>>& out);
 
   static void RegisterBehaviour(const std::shared_ptr<Behaviour>& b);

@@ -26,6 +26,23 @@ void TellBehaviours(const std::shared_ptr<GameObject>& go, void (Behaviour::*fn)
 
 }  // namespace
 
+bool Transform::HasInSubtree(const Transform* t) const {
+  // Walks up from `t` and through this subtree in turns, so the answer
+  // costs the smaller of t's depth and this subtree's size.
+  std::shared_ptr<const Transform> up = t ? SelfOf(t) : nullptr;
+  std::vector<const Transform*> down{this};
+  for (;;) {
+    if (!up) return false;
+    if (up.get() == this) return true;
+    up = up->parent();
+    if (down.empty()) return false;
+    const Transform* d = down.back();
+    down.pop_back();
+    if (d == t) return true;
+    for (auto& c : d->children_) down.push_back(c.get());
+  }
+}
+
 std::shared_ptr<Transform> Transform::GetChild(int index) const {
   if (index < 0 || index >= int(children_.size())) return nullptr;
   return children_[index];
@@ -80,14 +97,20 @@ void Transform::SetParent(std::shared_ptr<Transform> parent, bool worldPositionS
       Log::Error("Cannot set the parent of \"" + go->name() + "\" to a destroyed object");
       return;
     }
-    if (parent->IsChildOf(self)) {
+    if (HasInSubtree(parent.get())) {
       Log::Error("Cannot set the parent of \"" + go->name() + "\" to itself or one of its children");
       return;
     }
   }
-  Vector3 world_pos = position();
-  Quaternion world_rot = rotation();
-  Vector3 world_scale = lossyScale();
+  // Only a move that keeps the world placement needs it (a walk up the
+  // old parents).
+  Vector3 world_pos, world_scale;
+  Quaternion world_rot;
+  if (worldPositionStays) {
+    world_pos = position();
+    world_rot = rotation();
+    world_scale = lossyScale();
+  }
 
   if (old)
     std::erase(old->children_, self);
@@ -168,6 +191,20 @@ void Transform::SetLocalPosition(Vector3 p) { local_position_ = p; }
 void Transform::SetLocalRotation(Quaternion q) { local_rotation_ = q; }
 void Transform::SetLocalScale(Vector3 s) { local_scale_ = s; }
 
+// World-space math walks the parent chain in loops, in the same order of
+// operations as the nested definitions, so deep hierarchies cost no stack.
+namespace {
+
+// `t`'s ancestors, root first (t itself not included).
+std::vector<std::shared_ptr<Transform>> AncestorsRootFirst(const Transform& t) {
+  std::vector<std::shared_ptr<Transform>> up;
+  for (auto p = t.parent(); p; p = p->parent()) up.push_back(p);
+  std::reverse(up.begin(), up.end());
+  return up;
+}
+
+}  // namespace
+
 Vector3 Transform::position() const {
   auto p = parent();
   return p ? p->TransformPoint(local_position_) : local_position_;
@@ -179,8 +216,11 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  auto p = parent();
-  return p ? p->rotation() * local_rotation_ : local_rotation_;
+  auto up = AncestorsRootFirst(*this);
+  if (up.empty()) return local_rotation_;
+  Quaternion q = up[0]->local_rotation_;
+  for (size_t i = 1; i < up.size(); ++i) q = q * up[i]->local_rotation_;
+  return q * local_rotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -189,20 +229,24 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  auto p = parent();
-  return p ? Vector3::Scale(p->lossyScale(), local_scale_) : local_scale_;
+  auto up = AncestorsRootFirst(*this);
+  if (up.empty()) return local_scale_;
+  Vector3 s = up[0]->local_scale_;
+  for (size_t i = 1; i < up.size(); ++i) s = Vector3::Scale(s, up[i]->local_scale_);
+  return Vector3::Scale(s, local_scale_);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 in_parent = local_rotation_ * Vector3::Scale(local_scale_, local) + local_position_;
-  auto p = parent();
-  return p ? p->TransformPoint(in_parent) : in_parent;
+  Vector3 v = local_rotation_ * Vector3::Scale(local_scale_, local) + local_position_;
+  for (auto p = parent(); p; p = p->parent()) v = p->local_rotation_ * Vector3::Scale(p->local_scale_, v) + p->local_position_;
+  return v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  auto p = parent();
-  Vector3 in_parent = p ? p->InverseTransformPoint(world) : world;
-  return Divide(Quaternion::Inverse(local_rotation_) * (in_parent - local_position_), local_scale_);
+  Vector3 v = world;
+  for (auto& t : AncestorsRootFirst(*this))
+    v = Divide(Quaternion::Inverse(t->local_rotation_) * (v - t->local_position_), t->local_scale_);
+  return Divide(Quaternion::Inverse(local_rotation_) * (v - local_position_), local_scale_);
 }
 
 void Transform::CopyFrom(const Transform& other) {

@@ -73,6 +73,8 @@ class Transform : public Component {
   virtual void CopyFrom(const Transform& other);
 
  private:
+  // Whether `t` is this transform or lies below it.
+  bool HasInSubtree(const Transform* t) const;
   friend class GameObject;
   friend struct detail::Lifecycle;
   void NotifyParentChanged();

@@ -240,3 +240,48 @@ TEST_F(Lifecycle, TriggersAndParticleStopReachBehaviours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, HundredThousandDeepChainsCostNoCallDepth) {
+  // Built leaf by leaf: each re-parenting costs the moved object, not the
+  // depth it lands at, and no walk recurses per level.
+  const int n = 100000;
+  auto top = GameObject::Create("top");
+  auto leaf = top;
+  for (int i = 1; i < n; ++i) {
+    auto g = GameObject::Create("n");
+    g->transform()->SetParent(leaf->transform(), false);
+    leaf = g;
+  }
+  auto above_leaf = leaf->transform()->parent();
+  AddRecorder(leaf, "leaf");
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  Events().clear();
+  top->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  top->SetActive(true);
+  EXPECT_THAT(Events(), ElementsAre("leaf:OnDisable", "leaf:OnEnable"));
+  EXPECT_EQ(top->GetComponentsInChildren<Recorder>(false).size(), 1u);
+
+  // A cycle is still refused at that depth.
+  top->transform()->SetParent(leaf->transform(), false);
+  EXPECT_FALSE(top->transform()->parent());
+
+  auto off = GameObject::Create("off");
+  off->SetActive(false);
+  leaf->transform()->SetParent(off->transform(), false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->transform()->SetParent(above_leaf, false);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+
+  auto copy = Instantiate(top);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetComponentsInChildren<Recorder>(true).size(), 1u);
+  DestroyImmediate(copy);
+  Events().clear();
+  DestroyImmediate(top);
+  EXPECT_THAT(Events(), ElementsAre("leaf:OnDisable", "leaf:OnDestroy"));
+}
+
+}  // namespace
