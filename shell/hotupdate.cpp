@@ -1,6 +1,7 @@
 #include "shell/hotupdate.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,14 +79,24 @@ std::string ReadFailure(const std::string& path, int err) {
   if (err == ENOENT) kind = "FileNotFoundException";
   else if (err == ENOTDIR) kind = "DirectoryNotFoundException";
   else if (err == EACCES || err == EPERM || err == EISDIR) kind = "UnauthorizedAccessException";
+  if (err == ENODEV) return "IOException: not a regular file: '" + path + "'";
+  if (err == EFBIG)
+    return "IOException: larger than " + std::to_string(Hotupdate::kMaxIndexBytes) + " bytes: '" + path + "'";
   return std::string(kind) + ": " + std::strerror(err) + ": '" + path + "'";
 }
 
 // The whole file, or the errno of the failure (a folder fails with EISDIR
-// on its first read). Not the engine's reader: the log names the cause.
+// on its first read). Not the engine's reader: the log names the cause. A
+// pipe, device or socket is refused at once (ENODEV) instead of blocking or
+// reading for ever, and so is an index above kMaxIndexBytes (EFBIG).
 std::pair<std::optional<std::string>, int> ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return {std::nullopt, errno};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+    ::close(fd);
+    return {std::nullopt, ENODEV};
+  }
   std::string data;
   char buf[8192];
   for (;;) {
@@ -97,6 +108,10 @@ std::pair<std::optional<std::string>, int> ReadWholeFile(const std::string& path
       return {std::nullopt, err};
     }
     if (n == 0) break;
+    if (data.size() + size_t(n) > Hotupdate::kMaxIndexBytes) {
+      ::close(fd);
+      return {std::nullopt, EFBIG};
+    }
     data.append(buf, size_t(n));
   }
   ::close(fd);
@@ -219,6 +234,12 @@ void Hotupdate::LoadIndexWeb(const std::string& path, Handler handler) {
   eng::WebRequest::Get(path, [path, handler = std::move(handler)](const eng::WebResult& result) {
     if (!result.ok) {
       eng::Log::Info("Load index.txt in Streaming fail: " + path + " Error: " + result.error);
+      handler(false, 0, 0, 0);
+      return;
+    }
+    if (result.body.size() > kMaxIndexBytes) {
+      eng::Log::Info("Load index.txt in Streaming fail: " + path + " Error: larger than " +
+                     std::to_string(kMaxIndexBytes) + " bytes");
       handler(false, 0, 0, 0);
       return;
     }

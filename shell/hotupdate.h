@@ -4,6 +4,7 @@
 // front of the bundle search only when main and minor versions are equal and
 // the overlay's script version is greater. The check always ends by calling
 // its callback once. Main thread only.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class Hotupdate {
     std::optional<std::string> minorVersion;
     std::optional<std::string> scriptVersion;
   };
+
+  // Largest index.txt read; a bigger one is a failed read.
+  static constexpr size_t kMaxIndexBytes = 64 * 1024;
 
   using Callback = std::function<void()>;
   // ok (read and parsed), main, minor, script; the numbers are 0 when not ok.

@@ -187,9 +187,12 @@ void ResourceManager::LoadDependency(const std::string& abname) {
   auto& s = S();
   // Without a manifest nothing is known about dependencies.
   if (IsNull(s.manifest)) return;
+  // The list is the whole closure with every bundle after its own
+  // dependencies, so each is loaded without asking the manifest again: one
+  // walk per request, linear in the manifest.
   for (const auto& name : s.manifest->GetAllDependencies(abname)) {
     if (s.resBundles.count(name) || s.attempted.count(name)) continue;
-    LoadAB(name, true);
+    LoadAB(name, false);
   }
 }
 

@@ -100,6 +100,7 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
     auto& top = stack.back();
     if (top.next < top.deps->size()) {
       const std::string& dep = (*top.deps)[top.next++];
+      ++visits_;
       if (visited.insert(dep).second) stack.push_back({deps_of(dep), 0, &dep});
       continue;
     }

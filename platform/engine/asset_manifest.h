@@ -37,8 +37,12 @@ class AssetBundleManifest : public Asset {
   // dependencies (depth-first, in listed order). A cycle ends where it meets
   // a bundle already on the way; the bundle itself is never listed.
   std::vector<std::string> GetAllDependencies(const std::string& name) const;
+  // Dependency entries that GetAllDependencies has gone through so far, for
+  // checks of how much loading costs.
+  size_t dependencyVisits() const { return visits_; }
 
  private:
+  mutable size_t visits_ = 0;
   std::vector<Bundle> bundles_;
   std::map<std::string, size_t> index_;
 };

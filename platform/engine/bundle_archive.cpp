@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/file_read.h"
+#include "platform/engine/log.h"
 
 namespace platform::engine {
 namespace {
@@ -25,11 +26,15 @@ BundleArchive::~BundleArchive() {
 std::unique_ptr<BundleArchive> BundleArchive::OpenFile(const std::string& path) {
   // A bundle is a regular file; anything else (a folder, a pipe with no
   // writer) is no bundle and must not block the reader.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-  auto bytes = ReadWholeFile(path);
-  if (!bytes) return nullptr;
-  return OpenBytes(std::move(*bytes));
+  std::string why;
+  auto bytes = ReadWholeFile(path, size_t(kMaxBundleFileBytes), &why);
+  if (!bytes) {
+    if (why.rfind("larger than", 0) == 0) Log::Warning("AssetBundle " + path + " refused: " + why);
+    return nullptr;
+  }
+  auto a = OpenBytes(std::move(*bytes));
+  if (a) a->name_ = path;
+  return a;
 }
 
 std::unique_ptr<BundleArchive> BundleArchive::OpenBytes(std::string bytes) {
@@ -68,6 +73,12 @@ std::optional<std::string> BundleArchive::Read(size_t i) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(archive_, zip_index_[i], 0, &st) != 0) return std::nullopt;
+  auto refuse = [&] {
+    Log::Warning("AssetBundle " + name_ + " entry " + entries_[i] + " refused: inflates to more than " +
+                 std::to_string(kMaxBundleEntryBytes) + " bytes");
+    return std::nullopt;
+  };
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxBundleEntryBytes) return refuse();
   zip_file_t* f = zip_fopen_index(archive_, zip_index_[i], 0);
   if (!f) return std::nullopt;
   std::string out;
@@ -81,6 +92,10 @@ std::optional<std::string> BundleArchive::Read(size_t i) {
       break;
     }
     if (got == 0) break;
+    if (out.size() + size_t(got) > kMaxBundleEntryBytes) {
+      zip_fclose(f);
+      return refuse();
+    }
     out.append(buf, size_t(got));
   }
   if (zip_fclose(f) != 0) ok = false;

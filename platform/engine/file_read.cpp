@@ -1,22 +1,48 @@
 #include "platform/engine/file_read.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace platform::engine {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Read in slices rather than by the reported size, so pipes and files
-  // that change while read still come out whole; a failed read sets badbit.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t max_bytes, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (path.find('\0') != std::string::npos) return fail("a name holding NUL");
+  // Non-blocking open: a FIFO with no writer must not stall the reader
+  // before fstat can tell it is no file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("a folder");
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  if (uint64_t(st.st_size) > max_bytes) return fail("larger than " + std::to_string(max_bytes) + " bytes");
+  // Read in slices rather than by the reported size, so a file that grows
+  // while read still meets the limit.
   std::string out;
+  out.reserve(size_t(st.st_size));
   char slice[1 << 16];
-  while (in.read(slice, sizeof slice) || in.gcount() > 0) out.append(slice, size_t(in.gcount()));
-  if (in.bad()) return std::nullopt;
+  for (;;) {
+    ssize_t n = ::read(fd, slice, sizeof slice);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return fail(std::strerror(errno));
+    }
+    if (n == 0) break;
+    if (size_t(n) > max_bytes - out.size()) return fail("larger than " + std::to_string(max_bytes) + " bytes");
+    out.append(slice, size_t(n));
+  }
   return out;
 }
 

@@ -10,6 +10,9 @@ namespace platform::engine {
 namespace {
 
 constexpr double kFixedStep = 0.02;
+// Game time one frame may advance, whatever the frame length and time scale:
+// the fixed-step catch-up then runs at most 17 steps per frame.
+constexpr double kMaximumDelta = 1.0 / 3.0;
 // Sums of frame lengths carry rounding; a step due within this is due.
 constexpr double kEpsilon = 1e-9;
 
@@ -66,6 +69,7 @@ void Time::set_timeScale(float scale) {
 }
 
 float Time::fixedDeltaTime() { return float(kFixedStep); }
+float Time::maximumDeltaTime() { return float(kMaximumDelta); }
 float Time::fixedTime() { return float(S().fixed_time.load()); }
 bool Time::inFixedTimeStep() { return S().in_fixed; }
 int Time::frameCount() { return S().frame.load(); }
@@ -88,6 +92,8 @@ void detail::TimeControl::BeginFrame(double unscaledDelta) {
   auto& s = S();
   if (unscaledDelta < 0) unscaledDelta = 0;
   double d = unscaledDelta * s.scale.load();
+  if (!(d >= 0)) d = 0;  // 0 * an infinite scale
+  if (d > kMaximumDelta) d = kMaximumDelta;
   s.frame = s.frame + 1;
   s.unscaled_delta = unscaledDelta;
   s.unscaled_time = s.unscaled_time + unscaledDelta;

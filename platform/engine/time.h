@@ -22,6 +22,10 @@ class Time {
   // Negative values are refused (error in the log).
   static void set_timeScale(float scale);
   static float fixedDeltaTime();
+  // Most game time (deltaTime) one frame advances: 1/3 s. Longer frames or
+  // larger time scales are cut to it, so each frame runs a bounded number
+  // of fixed steps.
+  static float maximumDeltaTime();
   static float fixedTime();
   static bool inFixedTimeStep();
   // Frame being run (1 during the first Step); 0 before any.

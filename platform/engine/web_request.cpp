@@ -20,6 +20,9 @@
 namespace platform::engine {
 namespace {
 
+// Largest file a file request reads.
+constexpr size_t kMaxFileRequestBytes = size_t(1) << 30;
+
 struct Request {
   long id = 0;
   std::string url;
@@ -88,9 +91,11 @@ std::string PathOf(const std::string& url) {
 WebResult ReadFile(const std::string& url) {
   WebResult r;
   std::string path = PathOf(url);
-  auto bytes = ReadWholeFile(path);
+  std::string why;
+  auto bytes = ReadWholeFile(path, kMaxFileRequestBytes, &why);
   if (!bytes) {
-    r.error = "Cannot read file: " + path;
+    bool own = why == "a folder" || why == "not a regular file" || why.rfind("larger than", 0) == 0;
+    r.error = "Cannot read file: " + path + (own ? " (" + why + ")" : "");
     return r;
   }
   r.ok = true;

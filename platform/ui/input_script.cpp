@@ -114,7 +114,11 @@ void ParseLine(int line, std::string_view text, std::vector<TimedAction>& out) {
 
   int frame = p.Int("frame", 0, 1 << 30);
   std::string action = p.String("action");
-  auto add = [&](int f, InputAction a) { out.push_back({f, line, std::move(a)}); };
+  auto add = [&](int f, InputAction a) {
+    if (out.size() >= kMaxInputScriptActions)
+      p.Fail("more than " + std::to_string(kMaxInputScriptActions) + " actions in the whole script");
+    out.push_back({f, line, std::move(a)});
+  };
 
   if (action == "down" || action == "up" || action == "click") {
     p.AllowOnly({"frame", "action", "x", "y", "button"}, action);
@@ -189,10 +193,13 @@ InputScriptPlayer::InputScriptPlayer(std::vector<TimedAction> actions) : actions
 }
 
 std::shared_ptr<InputScriptPlayer> InputScriptPlayer::FromFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw InputScriptError(0, "cannot read \"" + path + "\" (a folder)");
-  auto text = engine::ReadWholeFile(path);
-  if (!text) throw InputScriptError(0, "cannot read \"" + path + "\"");
+  std::string why;
+  auto text = engine::ReadWholeFile(path, kMaxInputScriptBytes, &why);
+  if (!text) {
+    // Our own refusals are named; a failed open reads as before.
+    bool own = why == "a folder" || why == "not a regular file" || why.rfind("larger than", 0) == 0;
+    throw InputScriptError(0, "cannot read \"" + path + "\"" + (own ? " (" + why + ")" : ""));
+  }
   return std::make_shared<InputScriptPlayer>(ParseInputScript(*text));
 }
 

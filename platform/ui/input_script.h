@@ -14,6 +14,11 @@
 
 namespace platform::ui {
 
+// Limits of one script: its file size, and the actions it may expand to
+// (a drag gives one per step).
+inline constexpr size_t kMaxInputScriptBytes = size_t(16) << 20;
+inline constexpr size_t kMaxInputScriptActions = 1000000;
+
 struct TimedAction {
   int frame = 0;  // injected in the first frame whose Time::frameCount() >= frame
   int line = 0;   // script line it came from

@@ -1,13 +1,16 @@
 #include "tools/pack/pack.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -250,6 +253,73 @@ TEST(PackDependencies, LongChainsAreWalkedWithoutRecursion) {
   } catch (const PackError& e) {
     EXPECT_STREQ(e.what(), ("dependency cycle: " + name(n - 3) + " -> " + name(n - 2) + " -> " + name(n - 1) +
                             " -> " + name(n - 3)).c_str());
+  }
+}
+
+TEST_F(PackTest, AFailureWhileWritingLeavesTheOldOutputAndNoPartialFolder) {
+  Put("lua/main.lua", "v1");
+  Run();
+  // The second bundle's folder would be the first bundle's file: found only
+  // when writing.
+  Put("lua/main.lua", "v2");
+  Put("bundles.json", R"({"bundles":[{"name":"assets/a.ab"},{"name":"assets/a.ab/b.ab"}]})");
+  EXPECT_THROW(Run(), PackError);
+  EXPECT_EQ(Plain(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text()), "v1");
+  EXPECT_FALSE(fs::exists(out_ / "assets" / "a.ab"));
+  std::vector<std::string> beside;
+  for (auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (Names{"out", "src"}));
+}
+
+TEST_F(PackTest, AnOutputFolderHoldingOtherFilesIsNotReplaced) {
+  Put("lua/main.lua", "");
+  fs::create_directories(out_);
+  std::ofstream(out_ / "notes.txt") << "mine";
+  try {
+    Run();
+    ADD_FAILURE() << "packed";
+  } catch (const PackError& e) {
+    EXPECT_NE(std::string(e.what()).find("holds notes.txt, which the packer did not write"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::exists(out_ / "notes.txt"));
+}
+
+TEST_F(PackTest, LinksMustStayInsideTheSourceTreeAndFilesBeRegular) {
+  std::ofstream(root_ / "secret.txt") << "outside";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;  // nullptr: packs
+  };
+  const fs::path x = src_ / "res" / "x";
+  const Case cases[] = {
+      {"link to a file inside", [&] { Put("res/y/real.txt", "r"); fs::create_symlink("../y/real.txt", x / "alias.txt"); },
+       nullptr},
+      {"link to a file outside", [&] { fs::create_symlink(root_ / "secret.txt", x / "leak.txt"); },
+       "outside the source tree"},
+      {"link to a folder outside", [&] { fs::create_directory_symlink(root_, x / "up"); }, "outside the source tree"},
+      {"link to a folder holding it", [&] { fs::create_directory_symlink("..", x / "loop"); },
+       "a symbolic link to a folder that holds it"},
+      {"dangling link", [&] { fs::create_symlink("nowhere.txt", x / "gone.txt"); }, "leads nowhere"},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo((x / "pipe").c_str(), 0600), 0); }, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    std::error_code ec;
+    fs::remove_all(src_ / "res", ec);
+    fs::remove_all(out_, ec);
+    Put("lua/main.lua", "");
+    Put("res/x/a.txt", "a");
+    c.make();
+    try {
+      Run();
+      EXPECT_EQ(c.reason, nullptr) << c.name << ": packed";
+    } catch (const PackError& e) {
+      ASSERT_NE(c.reason, nullptr) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_FALSE(fs::exists(out_)) << c.name;
+    }
   }
 }
 

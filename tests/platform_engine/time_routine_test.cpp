@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine_fixture.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
@@ -63,6 +65,33 @@ TEST(ClockZeroFrames, FramesOfLengthZeroRunCallbacksWithoutTime) {
   EXPECT_EQ(c->fixed, 0);
   EXPECT_TRUE(c->started());
   player.DestroyScene();
+}
+
+TEST(ClockMaximumDelta, HugeFramesOrScalesAdvanceAThirdOfASecondAtMost) {
+  // Without the bound these catch-ups would run for ever.
+  Log::SetStderr(false);
+  struct Case {
+    const char* what;
+    PlayerSettings settings;
+    float scriptScale;  // < 0: leave the scale as set
+  };
+  const Case cases[] = {
+      {"--time-scale 1e30", {.fps = 30, .timeScale = 1e30f}, -1},
+      {"--fps 1e-9", {.fps = 1e-9}, -1},
+      {"Time.timeScale = 1e30", {.fps = 30}, 1e30f},
+      {"Time.timeScale = inf", {.fps = 30}, std::numeric_limits<float>::infinity()},
+  };
+  for (const auto& c : cases) {
+    Player player(c.settings);
+    if (c.scriptScale >= 0) Time::set_timeScale(c.scriptScale);
+    auto f = GameObject::Create("f")->AddComponent<FixedCounter>();
+    player.Step(3);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), Time::maximumDeltaTime()) << c.what;
+    EXPECT_NEAR(Time::time(), 1.0, 1e-5) << c.what;
+    EXPECT_EQ(f->fixed, 50) << c.what;
+    player.DestroyScene();
+  }
+  EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 1.0f / 3);
 }
 
 TEST(ClockRealtime, FramesFollowTheWallClock) {

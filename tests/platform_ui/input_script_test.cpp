@@ -119,6 +119,8 @@ TEST(InputScript, UnreadableFileIsAnError) {
   const std::pair<std::string, std::string> cases[] = {
       {"/nonexistent/dir/input.jsonl", "input script: cannot read \"/nonexistent/dir/input.jsonl\""},
       {folder, "input script: cannot read \"" + folder + "\" (a folder)"},
+      // Once read until memory ran out.
+      {"/dev/zero", "input script: cannot read \"/dev/zero\" (not a regular file)"},
   };
   for (const auto& [path, message] : cases) {
     try {
@@ -128,6 +130,19 @@ TEST(InputScript, UnreadableFileIsAnError) {
       EXPECT_EQ(e.line(), 0);
       EXPECT_EQ(std::string(e.what()), message);
     }
+  }
+}
+
+TEST(InputScript, ExpandedActionsAreCapped) {
+  // 99 drags of 10,000 steps give 990,198 actions; the 100th passes the cap.
+  std::string script;
+  for (int i = 0; i < 120; ++i)
+    script += R"({"frame": 1, "action": "drag", "from": [0, 0], "to": [9, 9], "steps": 10000})" "\n";
+  try {
+    ParseInputScript(script);
+    ADD_FAILURE() << "parsed";
+  } catch (const InputScriptError& e) {
+    EXPECT_STREQ(e.what(), "input script line 100: more than 1000000 actions in the whole script");
   }
 }
 

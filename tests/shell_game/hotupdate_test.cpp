@@ -1,6 +1,7 @@
 #include "shell/hotupdate.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <iterator>
 #include <optional>
@@ -199,6 +200,27 @@ TEST_F(HotupdateRun, AnIndexThatCannotBeReadIsReportedWithItsCause) {
   log.Clear();
   EXPECT_EQ(RunCheck(), 1);
   EXPECT_TRUE(log.Contains("Load index.txt fail: " + Overlay() + "index.txt Exception: FileNotFoundException: "));
+  EXPECT_TRUE(SearchPaths().empty());
+}
+
+TEST_F(HotupdateRun, AnIndexThatIsNoRegularFileOrTooLargeIsRefusedWithoutBlocking) {
+  // A FIFO with no writer once blocked the start for ever.
+  testing::WriteFile(StreamingDir() / "index.txt", testing::IndexJson(1, 2, 10));
+  fs::create_directories(OverlayDir());
+  const std::string index = Overlay() + "index.txt";
+  ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+  LogCapture log;
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(log.Contains("Load index.txt fail: " + index + " Exception: IOException: not a regular file: '" + index + "'"))
+      << ::testing::PrintToString(log.Texts());
+  fs::remove(index);
+
+  testing::WriteFile(OverlayDir() / "index.txt", std::string(Hotupdate::kMaxIndexBytes + 1, ' '));
+  log.Clear();
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(log.Contains("Load index.txt fail: " + index + " Exception: IOException: larger than 65536 bytes: '" +
+                           index + "'"))
+      << ::testing::PrintToString(log.Texts());
   EXPECT_TRUE(SearchPaths().empty());
 }
 

@@ -306,6 +306,22 @@ TEST_F(ResourceManagerTest, AFailingDependencyIsTriedOncePerRequest) {
   EXPECT_EQ(log.Texts(LogLevel::Warning).size(), size_t(kDepth));
 }
 
+TEST_F(ResourceManagerTest, ALongDependencyChainIsWalkedOnce) {
+  // top -> d0 -> ... -> d9999, none of them on disk but top: the manifest is
+  // walked once for the request, not once more for every bundle of the chain.
+  constexpr int kLength = 10000;
+  std::vector<AssetBundleManifest::Bundle> bundles{{"assets/top.ab", {"assets/d0.ab"}}};
+  for (int i = 0; i < kLength; ++i)
+    bundles.push_back({"assets/d" + std::to_string(i) + ".ab",
+                       i + 1 < kLength ? std::vector<std::string>{"assets/d" + std::to_string(i + 1) + ".ab"}
+                                       : std::vector<std::string>{}});
+  InitWith(R"({"t.json":"assets/top.ab"})", bundles);
+  Bundle(streaming_, "assets/top.ab", {{"Assets/ResDev/t.json", "top"}});
+  ASSERT_TRUE(ResourceManager::manifest());
+  EXPECT_TRUE(ResourceManager::GetTextAsset("t.json"));
+  EXPECT_EQ(ResourceManager::manifest()->dependencyVisits(), size_t(kLength));
+}
+
 TEST_F(ResourceManagerTest, WithoutAManifestABundleLoadsWithoutDependencies) {
   InitWith(R"({"t.json":"assets/top.ab"})", {{"assets/top.ab", {"assets/dep.ab"}}});
   Bundle(streaming_, "assets/top.ab", {{"Assets/ResDev/t.json", "top"}});

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,14 +75,30 @@ void WriteFileAtomically(const fs::path& p, const std::string& data) {
 }
 
 // A regular file (symlinks followed) under `root`, as a '/' path relative to
-// it, sorted; anything else but a folder is an error.
-std::vector<std::string> ListFiles(const fs::path& root) {
-  std::vector<std::string> out;
+// it, sorted; anything else but a folder is an error. A symbolic link must
+// lead to a place inside `tree` (the source tree), and a folder link may not
+// lead to a folder that holds it (the walk would never end).
+std::vector<std::string> ListFiles(const fs::path& root, const fs::path& tree) {
   std::error_code ec;
+  const std::string inside = fs::canonical(tree, ec).generic_string() + "/";
+  if (ec) throw PackError("cannot read " + tree.string() + ": " + ec.message());
+  std::vector<std::string> out;
   fs::recursive_directory_iterator it(root, fs::directory_options::follow_directory_symlink, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
     std::error_code sec;
+    if (it->is_symlink(sec)) {
+      fs::path target = fs::canonical(p, sec);
+      if (sec) throw PackError(p.string() + " is a symbolic link that leads nowhere");
+      std::string t = target.generic_string();
+      if ((t + "/").rfind(inside, 0) != 0)
+        throw PackError(p.string() + " is a symbolic link to " + t + ", outside the source tree");
+      if (fs::is_directory(target, sec)) {
+        std::string parent = fs::canonical(p.parent_path(), sec).generic_string() + "/";
+        if (parent.rfind(t + "/", 0) == 0)
+          throw PackError(p.string() + " is a symbolic link to a folder that holds it");
+      }
+    }
     if (fs::is_directory(p, sec)) continue;
     if (!fs::is_regular_file(p, sec)) throw PackError("not a regular file: " + p.string());
     out.push_back(p.lexically_relative(root).generic_string());
@@ -89,6 +106,27 @@ std::vector<std::string> ListFiles(const fs::path& root) {
   if (ec) throw PackError("cannot read " + root.string() + ": " + ec.message());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The folder that is written and then moved in place of OUT_DIR, beside it.
+fs::path StagingFolder(const fs::path& out, const char* what) {
+  fs::path o = out;
+  if (o.filename().empty()) o = o.parent_path();
+  return o.parent_path() / ("." + o.filename().string() + ".korvane-pack-" + what + "-" + std::to_string(::getpid()));
+}
+
+// What an earlier run left in OUT_DIR; anything else there is not ours to
+// replace.
+void CheckReplaceable(const fs::path& out) {
+  std::error_code ec;
+  if (!fs::exists(out, ec)) return;
+  for (fs::directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name == "index.txt" || name == "assets") continue;
+    throw PackError(out.string() + " holds " + name +
+                    ", which the packer did not write; give a new folder or one the packer wrote");
+  }
+  if (ec) throw PackError("cannot read " + out.string() + ": " + ec.message());
 }
 
 void CheckReadable(const fs::path& p) {
@@ -197,6 +235,29 @@ std::vector<ConfigBundle> ParseBundles(std::string_view text, const fs::path* re
 
 std::vector<ConfigBundle> ReadBundlesConfig(const fs::path& file, const fs::path& res) {
   return ParseBundles(ReadFile(file), &res);
+}
+
+// Puts the complete `stage` where `out` is; the old OUT_DIR is kept until the
+// new one is in place, and put back if that fails.
+void MoveInPlace(const fs::path& stage, const fs::path& out) {
+  std::error_code ec;
+  fs::path target = out;
+  if (target.filename().empty()) target = target.parent_path();
+  fs::create_directories(target.parent_path(), ec);
+  fs::path old;
+  if (fs::exists(target, ec)) {
+    old = StagingFolder(out, "old");
+    fs::remove_all(old, ec);
+    fs::rename(target, old, ec);
+    if (ec) throw PackError("cannot replace " + out.string() + ": " + ec.message());
+  }
+  fs::rename(stage, target, ec);
+  if (ec) {
+    std::error_code back;
+    if (!old.empty()) fs::rename(old, target, back);
+    throw PackError("cannot write " + out.string() + ": " + ec.message());
+  }
+  if (!old.empty()) fs::remove_all(old, ec);
 }
 
 class Progress {
@@ -312,7 +373,7 @@ PackSummary Pack(const PackOptions& options) {
   std::vector<std::pair<std::string, std::string>> modules;  // module, file
   {
     std::map<std::string, std::string> seen;  // lower-case entry -> module
-    for (auto& rel : ListFiles(lua)) {
+    for (auto& rel : ListFiles(lua, src)) {
       if (rel.size() < 4 || rel.compare(rel.size() - 4, 4, ".lua")) {
         if (options.note) options.note("skipped lua/" + rel + " (not a .lua file)");
         continue;
@@ -329,7 +390,7 @@ PackSummary Pack(const PackOptions& options) {
   for (auto& [module, rel] : modules) encoded[module] = EncodeModule(ReadFile(lua / rel), module, options.compile);
 
   // Resources and their bundles.
-  std::vector<std::string> resources = has_res ? ListFiles(res) : std::vector<std::string>{};
+  std::vector<std::string> resources = has_res ? ListFiles(res, src) : std::vector<std::string>{};
   std::vector<ConfigBundle> config;
   if (fs::exists(src / "bundles.json", ec)) config = ReadBundlesConfig(src / "bundles.json", res);
 
@@ -392,11 +453,22 @@ PackSummary Pack(const PackOptions& options) {
     CheckNoCycle(graph);
   }
 
-  // Everything checked: write.
-  fs::create_directories(out, ec);
-  if (ec) throw PackError("cannot create " + out.string() + ": " + ec.message());
+  // Everything checked: write to a staging folder beside OUT_DIR, which
+  // replaces OUT_DIR only once complete; a failure removes it again.
+  CheckReplaceable(out);
+  const fs::path stage = StagingFolder(out, "new");
+  struct Cleanup {
+    fs::path path;
+    ~Cleanup() {
+      std::error_code e;
+      if (!path.empty()) fs::remove_all(path, e);
+    }
+  } cleanup{stage};
+  fs::remove_all(stage, ec);
+  fs::create_directories(stage, ec);
+  if (ec) throw PackError("cannot create " + stage.string() + ": " + ec.message());
   auto bundle_file = [&](const std::string& name) {
-    fs::path p = out / name;
+    fs::path p = stage / name;
     std::error_code dec;
     fs::create_directories(p.parent_path(), dec);
     if (dec) throw PackError("cannot create " + p.parent_path().string() + ": " + dec.message());
@@ -427,7 +499,9 @@ PackSummary Pack(const PackOptions& options) {
   WriteBundle(bundle_file(kManifestBundle),
               {{layout::kManifestEntry, platform::engine::AssetBundleManifest::Write(manifest)}});
 
-  WriteFileAtomically(out / "index.txt", index);
+  WriteFileAtomically(stage / "index.txt", index);
+  MoveInPlace(stage, out);
+  cleanup.path.clear();
 
   summary.modules = modules.size();
   summary.resources = resources.size();
