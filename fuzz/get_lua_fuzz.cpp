@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,7 +22,11 @@ namespace {
 
 const std::string& Streaming() {
   static const std::string dir = [] {
-    fs::path root = fs::temp_directory_path() / ("korvane_get_lua_fuzz_" + std::to_string(::getpid()));
+    static fs::path root = fs::temp_directory_path() / ("korvane_get_lua_fuzz_" + std::to_string(::getpid()));
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(root, ec);
+    });
     fs::create_directories(root / "StreamingAssets" / "assets");
     fs::create_directories(root / "Data");
     fs::create_directories(root / "Persistent");

@@ -76,11 +76,11 @@ TEST_F(LoomTest, DelayedItemsFollowTheGameClock) {
 }
 
 TEST_F(LoomTest, ItemsDueInTheSameFrameRunInQueuingOrder) {
-  Loom::QueueOnMainThread(Record("5s"), 5);
-  Loom::QueueOnMainThread(Record("1s"), 1);
-  Time::set_timeScale(100);  // one frame of 10 s
+  Loom::QueueOnMainThread(Record("0.3s"), 0.3f);
+  Loom::QueueOnMainThread(Record("0.1s"), 0.1f);
+  Time::set_timeScale(100);  // one frame of the longest game step, 1/3 s
   Step();
-  EXPECT_EQ(ran_, (std::vector<std::string>{"5s", "1s"}));
+  EXPECT_EQ(ran_, (std::vector<std::string>{"0.3s", "0.1s"}));
   Time::set_timeScale(1);
 }
 
