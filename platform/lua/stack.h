@@ -19,11 +19,40 @@
 // exception here) is not checked: the error path unwinds the stack itself.
 // In other builds StackCheck is empty and costs nothing.
 #include <exception>
+#include <version>
+#ifdef __cpp_lib_source_location
 #include <source_location>
+#endif
 
 #include "platform/lua/lua_api.h"
 
 namespace platform::lua {
+
+#ifdef __cpp_lib_source_location
+using SourceLocation = std::source_location;
+#else
+// Compilers whose library lacks std::source_location (clang 14 with
+// libstdc++ 12, the fuzz build) get the same three facts from builtins.
+class SourceLocation {
+ public:
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                                          const char* function = __builtin_FUNCTION()) {
+    SourceLocation l;
+    l.file_ = file;
+    l.line_ = line;
+    l.function_ = function;
+    return l;
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+  constexpr const char* function_name() const { return function_; }
+
+ private:
+  const char* file_ = "";
+  unsigned line_ = 0;
+  const char* function_ = "";
+};
+#endif
 
 // Restores the stack top on scope exit.
 class StackGuard {
@@ -39,14 +68,14 @@ class StackGuard {
 };
 
 namespace detail {
-[[noreturn]] void StackUnbalanced(const std::source_location& where, int expected, int found);
+[[noreturn]] void StackUnbalanced(const SourceLocation& where, int expected, int found);
 }
 
 #ifdef KORVANE_LUA_STACK_CHECK
 
 class StackCheck {
  public:
-  explicit StackCheck(lua_State* L, int diff = 0, std::source_location where = std::source_location::current())
+  explicit StackCheck(lua_State* L, int diff = 0, SourceLocation where = SourceLocation::current())
       : L_(L), base_(lua_gettop(L)), diff_(diff), errors_(std::uncaught_exceptions()), where_(where) {}
   ~StackCheck() {
     if (std::uncaught_exceptions() != errors_) return;
@@ -66,7 +95,7 @@ class StackCheck {
   int base_;
   int diff_;
   int errors_;
-  std::source_location where_;
+  SourceLocation where_;
 };
 
 #else
