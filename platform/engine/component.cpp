@@ -17,6 +17,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::set_enabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  detail::TouchHierarchy();
   if (destroyed() || destroy_called_) return;
   auto go = gameObject();
   if (!go) return;

@@ -60,6 +60,7 @@ std::shared_ptr<GameObject> Lifecycle::CloneTree(const std::shared_ptr<GameObjec
       if (auto kg = (*it)->gameObject(); kg && !kg->destroyed()) todo.emplace_back(kg, t);
     if (!top) top = go;
   }
+  TouchHierarchy();
   UpdateHierarchy(top);
   return top;
 }

@@ -22,6 +22,7 @@ std::shared_ptr<GameObject> GameObject::CreateWithTransform(std::string name, st
   t->set_name(go->name());
   go->transform_ = t;
   go->components_.push_back(t);
+  detail::TouchHierarchy();
   detail::Lifecycle::AddSceneObject(go);
   detail::Lifecycle::AppendRoot(go);
   go->told_active_ = true;  // active root without behaviours yet
@@ -33,6 +34,7 @@ bool GameObject::activeInHierarchy() const { return !destroyed() && hierarchy_ac
 void GameObject::SetActive(bool active) {
   if (destroyed() || active == active_self_) return;
   active_self_ = active;
+  detail::TouchHierarchy();
   if (destroying_) {
     detail::Lifecycle::UpdateHierarchy(std::static_pointer_cast<GameObject>(shared_from_this()));
     return;
@@ -48,6 +50,7 @@ std::shared_ptr<Component> GameObject::AddComponent(std::shared_ptr<Component> c
   }
   auto self = std::static_pointer_cast<GameObject>(shared_from_this());
   detail::ObjectAccess::Track(component);
+  detail::TouchHierarchy();
 
   if (auto t = std::dynamic_pointer_cast<Transform>(component)) {
     // Only a plain transform can give way to a specialised one.

@@ -336,6 +336,7 @@ void Lifecycle::DestroyTree(const std::shared_ptr<GameObject>& top) {
   std::shared_ptr<Transform> old_parent = top->transform_ ? top->transform_->parent() : nullptr;
   if (old_parent) {
     std::erase(old_parent->children_, top->transform_);
+    TouchHierarchy();
     top->transform_->parent_.reset();
   } else {
     RemoveRoot(top.get());

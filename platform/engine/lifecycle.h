@@ -32,6 +32,7 @@ struct Lifecycle {
   static void SetActiveSilently(const std::shared_ptr<GameObject>& go, bool active) {
     go->active_self_ = active;
     UpdateHierarchy(go);
+    TouchHierarchy();
   }
   static std::shared_ptr<GameObject> CloneTree(const std::shared_ptr<GameObject>& src,
                                                const std::shared_ptr<Transform>& parent, std::string name);

@@ -31,6 +31,7 @@ Object::~Object() {
 
 void Object::MarkDestroyed() {
   if (destroyed_.exchange(true, std::memory_order_acq_rel)) return;
+  detail::TouchHierarchy();
   {
     auto& r = Reg();
     std::lock_guard<std::mutex> g(r.lock);

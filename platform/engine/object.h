@@ -25,6 +25,14 @@ inline HideFlags operator|(HideFlags a, HideFlags b) {
 }
 inline bool HasFlag(HideFlags set, HideFlags f) { return (uint32_t(set) & uint32_t(f)) == uint32_t(f); }
 
+namespace detail {
+// Bumped by every change that can move, hide, show, reorder, add or remove
+// a scene object or component; caches of hierarchy walks compare it.
+inline std::atomic<uint64_t> g_hierarchy_epoch{0};
+inline void TouchHierarchy() { g_hierarchy_epoch.fetch_add(1, std::memory_order_relaxed); }
+inline uint64_t HierarchyEpoch() { return g_hierarchy_epoch.load(std::memory_order_relaxed); }
+}  // namespace detail
+
 class Object : public std::enable_shared_from_this<Object> {
  public:
   explicit Object(std::string name = {});

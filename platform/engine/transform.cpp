@@ -102,6 +102,7 @@ void Transform::SetParent(std::shared_ptr<Transform> parent, bool worldPositionS
       return;
     }
   }
+  detail::TouchHierarchy();
   // Only a move that keeps the world placement needs it (a walk up the
   // old parents).
   Vector3 world_pos, world_scale;
@@ -163,6 +164,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  detail::TouchHierarchy();
   auto p = parent();
   if (!p) {
     if (auto go = gameObject()) detail::Lifecycle::MoveRoot(go.get(), index);
@@ -187,9 +189,18 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(int(detail::Lifecycle::Roots().size()) - 1);
 }
 
-void Transform::SetLocalPosition(Vector3 p) { local_position_ = p; }
-void Transform::SetLocalRotation(Quaternion q) { local_rotation_ = q; }
-void Transform::SetLocalScale(Vector3 s) { local_scale_ = s; }
+void Transform::SetLocalPosition(Vector3 p) {
+  local_position_ = p;
+  detail::TouchHierarchy();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  local_rotation_ = q;
+  detail::TouchHierarchy();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  local_scale_ = s;
+  detail::TouchHierarchy();
+}
 
 // World-space math walks the parent chain in loops, in the same order of
 // operations as the nested definitions, so deep hierarchies cost no stack.
@@ -250,6 +261,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::CopyFrom(const Transform& other) {
+  detail::TouchHierarchy();
   local_position_ = other.local_position_;
   local_rotation_ = other.local_rotation_;
   local_scale_ = other.local_scale_;

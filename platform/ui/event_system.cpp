@@ -84,7 +84,8 @@ bool EventSystem::RaycastComparer(const RaycastResult& a, const RaycastResult& b
   }
   if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-  if (a.depth != b.depth && a.module && b.module && a.module->rootRaycaster() == b.module->rootRaycaster())
+  if (a.depth != b.depth && a.module && b.module &&
+      (a.module == b.module || a.module->rootRaycaster() == b.module->rootRaycaster()))
     return a.depth > b.depth;
   if (a.distance != b.distance) return a.distance < b.distance;
   return a.index < b.index;
@@ -92,9 +93,20 @@ bool EventSystem::RaycastComparer(const RaycastResult& a, const RaycastResult& b
 
 void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) {
   raycastResults.clear();
-  for (auto& r : BaseRaycaster::All())
+  // Taken out while in use: a raycast may raycast again.
+  std::vector<std::shared_ptr<BaseRaycaster>> raycasters = std::move(raycasters_);
+  BaseRaycaster::All(raycasters);
+  for (auto& r : raycasters)
     if (r->IsActive()) r->Raycast(eventData, raycastResults);
-  std::stable_sort(raycastResults.begin(), raycastResults.end(), RaycastComparer);
+  raycasters.clear();
+  raycasters_ = std::move(raycasters);
+  // One raycaster hands its hits in order already; sorting them would only
+  // cost a buffer.
+  bool one_module = true;
+  for (auto& r : raycastResults)
+    if (r.module != raycastResults.front().module) one_module = false;
+  if (!one_module || !std::is_sorted(raycastResults.begin(), raycastResults.end(), RaycastComparer))
+    std::stable_sort(raycastResults.begin(), raycastResults.end(), RaycastComparer);
 }
 
 void EventSystem::OnEnable() {

@@ -46,6 +46,7 @@ class EventSystem : public UIBehaviour {
   void Start() override;
 
  private:
+  std::vector<std::shared_ptr<BaseRaycaster>> raycasters_;  // reused by RaycastAll
   std::shared_ptr<engine::GameObject> current_selected_;
   std::shared_ptr<engine::GameObject> first_selected_;
   bool send_navigation_events_ = true;

@@ -1,10 +1,12 @@
 #pragma once
 // Raycasters find what lies under a screen point. The event system asks
 // every active one and merges their hits front-most first.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/event_data.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_behaviour.h"
 
 namespace platform::ui {
@@ -26,6 +28,8 @@ class BaseRaycaster : public UIBehaviour {
 
   // Enabled raycasters, in the order they were enabled.
   static std::vector<std::shared_ptr<BaseRaycaster>> All();
+  // The same into `out` (cleared first), reusing its storage.
+  static void All(std::vector<std::shared_ptr<BaseRaycaster>>& out);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,10 +49,45 @@ class GraphicRaycaster : public BaseRaycaster {
   std::shared_ptr<Canvas> canvas() const;
 
  private:
+  // Every enabled graphic this canvas draws, in draw order, with its
+  // screen bounds; rebuilt when the hierarchy changed since.
+  // One transform of a target's chain, its rotation inverted beforehand.
+  struct Level {
+    engine::Vector3 position;
+    engine::Quaternion rotation, inverse;
+    engine::Vector3 scale;
+  };
+  struct Target {
+    std::weak_ptr<Graphic> graphic;
+    std::weak_ptr<RectTransform> rect_transform;
+    Rect rect;  // its local rectangle
+    uint32_t first_level, levels;  // in levels_, the graphic's own first
+    int depth;
+    engine::Vector3 normal;  // world normal of the graphic
+  };
+  // Screen bounds of targets_[i], apart so the scan stays in cache; the
+  // whole plane where the exact test must decide every point.
+  struct Bounds {
+    float min_x, min_y, max_x, max_y;
+  };
   struct Hit {
     std::shared_ptr<Graphic> graphic;
     int depth;
+    engine::Vector3 normal;
+    bool has_local;  // `local` is the point in the plane of targets_[target]
+    engine::Vector2 local;
+    size_t target;
   };
+  bool LocalPoint(const Target& t, engine::Vector2 screenPoint, engine::Vector2& local) const;
+  engine::Vector3 WorldPoint(const Target& t, engine::Vector2 local) const;
+  void RebuildTargets(const std::shared_ptr<engine::GameObject>& root_go, const Canvas* root, const Canvas* own);
+
+  std::vector<Target> targets_;
+  std::vector<Bounds> bounds_;
+  std::vector<Level> levels_;
+  uint64_t targets_epoch_ = 0;
+  bool targets_valid_ = false;
+  const Canvas* targets_root_ = nullptr;
   std::vector<Hit> hits_;  // reused between raycasts
 };
 
