@@ -358,7 +358,10 @@ jv::JavaObject AndroidTalvorenBridge::BuildJsonObject(const TalvorenBridgePayloa
   jv::JavaObject json;
   try {
     json = jv::JavaObject("org.json.JSONObject");
-    for (const auto& [key, value] : dictionary->entries()) {
+    for (const auto& entry : dictionary->entries()) {
+      // Named copies: a lambda may not capture a structured binding here.
+      const auto& key = entry.first;
+      const auto& value = entry.second;
       if (key.empty() || std::holds_alternative<std::monostate>(value)) continue;
       try {
         std::visit(
