@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
 #include "platform/lua/detail.h"
 
@@ -135,6 +136,28 @@ int ShellSearcher(lua_State* L) {
   return 1;
 }
 
+// `print` as Lua's own (each argument through tostring, tab-separated), but
+// as one information entry of the engine log instead of stdout.
+int LogPrint(lua_State* L) {
+  int n = lua_gettop(L);
+  std::string line;
+  for (int i = 1; i <= n; ++i) {
+    size_t len = 0;
+    const char* s = luaL_tolstring(L, i, &len);
+    if (i > 1) line += '\t';
+    line.append(s, len);
+    lua_pop(L, 1);
+  }
+  std::string failure;
+  try {
+    engine::Log::Info(line);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) return luaL_error(L, "print: %s", failure.c_str());
+  return 0;
+}
+
 int DumpWriter(lua_State*, const void* p, size_t size, void* ud) {
   static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
   return 0;
@@ -185,6 +208,8 @@ Env::Env() : state_(std::make_shared<detail::State>()) {
   *static_cast<detail::State**>(lua_getextraspace(L)) = state_.get();
   state_->L = L;
   luaL_openlibs(L);
+  lua_pushcfunction(L, LogPrint);
+  lua_setglobal(L, "print");
   // Module search: the built-in modules (package.preload), then the shell's
   // loaders. The file-system and native-library searchers are gone, so a
   // module the shell refuses is never picked up from disk instead.
