@@ -144,16 +144,24 @@ TEST_F(PackTest, BundlesJsonAssignsFoldersAndDependencies) {
   EXPECT_EQ(m->GetAllDependencies("assets/special.ab"), (Names{"assets/common.ab", "assets/ui.ab"}));
 }
 
-TEST_F(PackTest, EmptyLuaFolderGivesEmptyScriptBundle) {
-  Run();
+TEST_F(PackTest, EmptyLuaFolderGivesEmptyScriptBundleAndWarnsOfTheEntry) {
+  std::vector<std::string> notes;
+  Run(&notes);
   auto lua = Open("assets/lua.ab");
   ASSERT_TRUE(lua);
   EXPECT_TRUE(lua->GetAllAssetNames().empty());
   EXPECT_EQ(Res2ab(), "{}");
+  EXPECT_EQ(notes, Names{"warning: no entry module main (lua/main.lua): the game cannot start"});
+  // Bundle lookups ignore case, so Main.lua is the entry as well.
+  Put("lua/Main.lua", "");
+  notes.clear();
+  Run(&notes);
+  EXPECT_TRUE(notes.empty()) << notes.front();
 }
 
 TEST_F(PackTest, LargeTreesReportProgress) {
-  for (int i = 0; i < 150; ++i) Put("lua/m" + std::to_string(i) + ".lua", "return " + std::to_string(i));
+  Put("lua/main.lua", "");
+  for (int i = 0; i < 149; ++i) Put("lua/m" + std::to_string(i) + ".lua", "return " + std::to_string(i));
   for (int i = 0; i < 100; ++i) Put("res/data/r" + std::to_string(i) + ".txt", "r");
   std::vector<std::string> notes;
   Run(&notes);
@@ -162,11 +170,11 @@ TEST_F(PackTest, LargeTreesReportProgress) {
 }
 
 TEST_F(PackTest, RepackingReplacesTheOutput) {
-  Put("lua/main.lua", "v1");
+  Put("lua/main.lua", "return 1");
   Run();
-  Put("lua/main.lua", "v2");
+  Put("lua/main.lua", "return 2");
   Run();
-  EXPECT_EQ(Plain(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text()), "v2");
+  EXPECT_EQ(Plain(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text()), "return 2");
 }
 
 TEST_F(PackTest, BadInputStopsBeforeWritingAnything) {

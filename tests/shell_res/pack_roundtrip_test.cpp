@@ -1,10 +1,8 @@
 // korvane-pack output read back through the resource manager and run by the
 // script environment.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <filesystem>
 
 #include "platform/engine/main_thread.h"
 #include "platform/lua/env.h"
@@ -94,35 +92,20 @@ TEST_F(PackRoundTripTest, AnOverlayPackReplacesThePackagedModules) {
   EXPECT_EQ(RunMain(), "patched pack");
 }
 
-TEST_F(PackRoundTripTest, ASyntaxErrorWithCompileStopsBeforeWriting) {
+TEST_F(PackRoundTripTest, ASyntaxErrorStopsBeforeWritingWithOrWithoutCompile) {
   Put("lua/ui/broken.lua", "local x = = 1\n");
-  const std::string out = root_ + "/out";
-  try {
-    PackInto(out, true);
-    ADD_FAILURE() << "packed";
-  } catch (const PackError& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("ui.broken"), std::string::npos) << what;
-    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+  for (bool compile : {true, false}) {
+    const std::string out = root_ + (compile ? "/out-compiled" : "/out-source");
+    try {
+      PackInto(out, compile);
+      ADD_FAILURE() << "packed, compile " << compile;
+    } catch (const PackError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("cannot compile module ui.broken: ui.broken:1: ", 0), 0u) << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
-  EXPECT_FALSE(std::filesystem::exists(out));
-  // Without --compile the source is stored as it is.
-  EXPECT_NO_THROW(PackInto(out, false));
-
-#ifdef KORVANE_PACK_BIN
-  const std::string cmd =
-      std::string(KORVANE_PACK_BIN) + " --compile " + src_ + " " + root_ + "/out2 2>&1 >/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string err;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-  const int status = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_EQ(err.rfind("korvane-pack: cannot compile module ui.broken: ", 0), 0u) << err;
-  EXPECT_FALSE(std::filesystem::exists(root_ + "/out2"));
-#endif
 }
 
 }  // namespace

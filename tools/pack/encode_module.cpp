@@ -13,14 +13,14 @@
 namespace korvane::pack {
 
 std::string EncodeModule(const std::string& source, const std::string& module, bool compile) {
+  // Compiled in either case: a syntax error stops the pack instead of the
+  // game's start-up.
   std::string plain;
-  if (compile) {
-    try {
-      // Named as the shell's loader names the module, so tracebacks agree.
-      plain = platform::lua::CompileToG64(source, "@" + module);
-    } catch (const platform::lua::ScriptError& e) {
-      throw PackError("cannot compile module " + module + ": " + e.what());
-    }
+  try {
+    // Named as the shell's loader names the module, so messages agree.
+    plain = platform::lua::CompileToG64(source, "@" + module);
+  } catch (const platform::lua::ScriptError& e) {
+    throw PackError("cannot compile module " + module + ": " + e.what());
   }
   const std::string& bytes = compile ? plain : source;
   namespace sc = App::script_cipher;

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: korvane-pack SRC_DIR OUT_DIR [--compile]";
+
 // The reason stays on one line whatever the paths hold.
 std::string OneLine(std::string s) {
   for (auto& c : s)
@@ -19,6 +21,18 @@ int Fail(const std::string& reason, int status) {
   return status;
 }
 
+void Help() {
+  std::cout << kUsage << "\n"
+            << "Packs the game source tree SRC_DIR (lua/, res/, index.json, bundles.json) into OUT_DIR,\n"
+               "a packaged folder ready to be GAME_DIR/StreamingAssets or a hot-update overlay (docs/pack.md).\n"
+               "Every module's syntax is checked; nothing is written when any check fails.\n"
+               "  --compile   store compiled chunks instead of the source\n"
+               "  --help      print this text\n"
+               "  --version   print the version\n"
+               "Exit status: 0 packed (warnings, such as a missing entry module main, go to stderr);\n"
+               "1 the tree cannot be packed (one line on stderr); 2 bad arguments.\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,14 +40,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> dirs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      Help();
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << "korvane-pack " << KORVANE_VERSION << "\n";
+      return 0;
+    }
     if (a == "--compile")
       options.compile = true;
     else if (a.size() > 1 && a[0] == '-')
-      return Fail("unknown option " + a + " (usage: korvane-pack SRC_DIR OUT_DIR [--compile])", 2);
+      return Fail("unknown option " + a + " (" + kUsage + ")", 2);
     else
       dirs.push_back(a);
   }
-  if (dirs.size() != 2) return Fail("usage: korvane-pack SRC_DIR OUT_DIR [--compile]", 2);
+  if (dirs.size() != 2) return Fail(kUsage, 2);
   options.source = dirs[0];
   options.output = dirs[1];
   options.note = [](const std::string& line) { std::cerr << "korvane-pack: " << OneLine(line) << "\n"; };

@@ -384,6 +384,12 @@ PackSummary Pack(const PackOptions& options) {
       modules.emplace_back(module, rel);
     }
   }
+  // The shell starts the game with require 'main' (bundle lookups ignore case).
+  bool hasEntry = false;
+  for (auto& m : modules) hasEntry = hasEntry || platform::engine::AsciiLower(m.first) == kEntryModule;
+  if (!hasEntry && options.note)
+    options.note(std::string("warning: no entry module ") + kEntryModule + " (lua/" + kEntryModule +
+                 ".lua): the game cannot start");
   // Encoded before anything is written, so a module that does not compile
   // stops the run with nothing written.
   std::map<std::string, std::string> encoded;  // module -> stored bytes

@@ -32,6 +32,9 @@ struct PackSummary {
   size_t bundles = 0;  // every bundle written, the three fixed ones included
 };
 
+// The module the shell requires first; a tree without it packs with a warning.
+inline constexpr const char* kEntryModule = "main";
+
 // Progress is noted every this many files read.
 inline constexpr size_t kProgressEvery = 100;
 
