@@ -20,7 +20,9 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only the two binaries the demo needs (and what they link), not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-pack
 	@bash scripts/run-demo.sh $(BUILD)
 
 bench: build
