@@ -2,7 +2,7 @@
 // The app's folders inside GAME_DIR:
 //   StreamingAssets/  the packaged folder ("index.txt", "assets/...")
 //   Data/             the application data path (editor scripts under Scripts/lua/)
-//   Persistent/       the writable data path (hot-update overlay, scene bundles, logs)
+//   Persistent/       the writable data path (hot-update overlay)
 #include <string>
 #include <variant>
 
@@ -15,10 +15,15 @@ struct GameDirLayout {
   std::string persistent;       // root + "/Persistent"
 };
 
-// Checks that GAME_DIR is a readable folder and creates the missing Data/
-// and Persistent/ folders. StreamingAssets/ is input and is never made: a
-// game without it runs and reports its missing files itself. On failure,
-// a one-line reason.
-std::variant<GameDirLayout, std::string> LayOutGameDir(const std::string& gameDir);
+// Which game the folder must hold: a packaged one, or (editor platforms) the
+// plain scripts under Data/Scripts/lua/.
+enum class GameKind { Packaged, EditorScripts };
+
+// Checks that GAME_DIR is a readable folder holding a game of that kind, then
+// creates the missing Data/ and Persistent/ folders. Nothing is created when
+// the folder is refused; the reason is one line, naming the likely mistake
+// (a source tree, a package written to GAME_DIR itself) when it can tell.
+std::variant<GameDirLayout, std::string> LayOutGameDir(const std::string& gameDir,
+                                                       GameKind kind);
 
 }  // namespace host

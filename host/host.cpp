@@ -18,6 +18,7 @@
 #include "host/startup_hooks.h"
 #include "host/ui_input.h"
 #include "platform/engine/application.h"
+#include "platform/engine/error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/engine/sync_context.h"
@@ -80,7 +81,9 @@ int Run(const Options& o) {
     }
     input = std::get<std::shared_ptr<platform::ui::InputSource>>(std::move(loaded));
   }
-  auto laid = LayOutGameDir(o.gameDir);
+  const bool editor = o.platform == RuntimePlatform::LinuxEditor || o.platform == RuntimePlatform::WindowsEditor ||
+                      o.platform == RuntimePlatform::OSXEditor;
+  auto laid = LayOutGameDir(o.gameDir, editor ? GameKind::EditorScripts : GameKind::Packaged);
   if (auto* reason = std::get_if<std::string>(&laid)) {
     Refuse(*reason);
     return kExitUsage;
@@ -119,6 +122,9 @@ int Run(const Options& o) {
   if (o.platform == RuntimePlatform::Android) android->Register();
 
   int64_t frames = 0;
+  bool startupFailed = false;
+  const int64_t errorsBefore = eng::CaughtErrorCount();
+  int64_t scriptErrors = 0;
   {
     eng::Player player(eng::PlayerSettings{o.fps, o.realtime, o.timeScale});
     eng::Log::Info(fmt::format("[Host] start {} on {} ({} fps{}, time scale {}, {}, network {})", layout.root,
@@ -127,15 +133,20 @@ int Run(const Options& o) {
     RunBeforeFirstSceneHooks();
     WireShell();
     SetUpUI(player, std::move(input));
-    BuildFirstScene();
+    auto root = BuildFirstScene();
+    auto game = root ? root->GetComponent<App::Game>() : nullptr;
     frames = RunFrames(player, o);
+    // A start-up still under way when the frames ran out has not failed.
+    startupFailed = !game || game->startup() == App::Game::Startup::Failed;
     player.Quit();
     player.DestroyScene();
     TearDownUI();
-    eng::Log::Info(fmt::format("[Host] stop after {} frames, {:.2f} s", frames,
-                               eng::Time::realtimeSinceStartupAsDouble()));
+    scriptErrors = eng::CaughtErrorCount() - errorsBefore;
+    eng::Log::Info(fmt::format("[Host] stop after {} frames, {:.2f} s, {} script error{}", frames,
+                               eng::Time::realtimeSinceStartupAsDouble(), scriptErrors, scriptErrors == 1 ? "" : "s"));
   }
   eng::Log::CloseFile();
+  if (startupFailed || (o.strict && scriptErrors > 0)) return kExitFailure;
   return kExitOk;
 }
 
@@ -149,6 +160,10 @@ int Main(int argc, const char* const* argv) {
   const Options& o = std::get<Options>(parsed);
   if (o.help) {
     std::fputs(HelpText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (o.version) {
+    std::puts(VersionLine().c_str());
     return kExitOk;
   }
   try {

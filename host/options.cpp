@@ -113,6 +113,11 @@ const std::vector<OptionSpec>& Specs() {
          o.logcatFile = std::string(v);
          return std::nullopt;
        }},
+      {"--strict", false,
+       [](Options& o, std::string_view) -> std::optional<std::string> {
+         o.strict = true;
+         return std::nullopt;
+       }},
   };
   return specs;
 }
@@ -150,7 +155,7 @@ std::string_view NetworkName(NetworkReachability n) {
 std::string_view UsageLine() {
   return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
          "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] [--no-sync-context] "
-         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE] [--logcat FILE]";
+         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE] [--logcat FILE] [--strict]";
 }
 
 std::string HelpText() {
@@ -173,14 +178,26 @@ std::string HelpText() {
          "  --input FILE       feed the UI the timed pointer actions of FILE (docs/input-script.md)\n"
          "  --log FILE         also write the engine log to FILE\n"
          "  --logcat FILE      also write the Android log to FILE (it is never part of the engine log)\n"
-         "The run ends at the limit or when the game quits; exit status 0, or 2 on bad arguments or a bad input script.\n";
+         "  --strict           exit with status 1 when any script error was caught during the run\n"
+         "The run ends at the limit or when the game quits. Exit status:\n"
+         "  0  the run ended cleanly (script errors caught during the run are counted on the stop line)\n"
+         "  1  the start-up failed (the entry script never ran or stopped with an error), an error stopped\n"
+         "     the run, or --strict and a script error was caught\n"
+         "  2  bad arguments, a GAME_DIR that holds no game, a bad input script or an unwritable log file\n"
+         "korvane --version prints the version.\n";
 }
+
+std::string VersionLine() { return std::string("korvane ") + KORVANE_VERSION; }
 
 std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv) {
   Options o;
   int i = 1;
   if (i < argc && (std::string_view(argv[i]) == "-h" || std::string_view(argv[i]) == "--help")) {
     o.help = true;
+    return o;
+  }
+  if (i < argc && std::string_view(argv[i]) == "--version") {
+    o.version = true;
     return o;
   }
   if (i >= argc) return UsageError{"missing command (run)"};

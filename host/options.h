@@ -3,7 +3,8 @@
 //   korvane run GAME_DIR [--platform NAME] [--language NAME]
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
 //     [--time-scale X] [--realtime] [--no-sync-context] [--pause-at FRAME [--resume-at FRAME]]
-//     [--input FILE] [--log FILE] [--logcat FILE]
+//     [--input FILE] [--log FILE] [--logcat FILE] [--strict]
+//   korvane --help | --version
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ using platform::engine::SystemLanguage;
 inline constexpr int64_t kDefaultFrames = 300;
 
 struct Options {
-  bool help = false;  // -h / --help: print the usage and stop
+  bool help = false;     // -h / --help: print the usage and stop
+  bool version = false;  // --version: print the version and stop
   std::string gameDir;
   RuntimePlatform platform = RuntimePlatform::Android;
   // The game's players are on Chinese-language devices.
@@ -45,6 +47,8 @@ struct Options {
   std::string logFile;
   // The Android log's own file (its lines also go to stderr).
   std::string logcatFile;
+  // Any script error caught during the run makes the exit status 1.
+  bool strict = false;
 };
 
 struct UsageError {
@@ -55,8 +59,10 @@ std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv);
 
 // "usage: korvane run GAME_DIR [...]", one line.
 std::string_view UsageLine();
-// The usage line and a short description of each option.
+// The usage line and a short description of each option and exit status.
 std::string HelpText();
+// "korvane 0.1.0".
+std::string VersionLine();
 
 // Names as the command line spells them; nullopt for an unknown name.
 std::optional<RuntimePlatform> ParsePlatform(std::string_view name);

@@ -60,6 +60,7 @@ void LogStartFailure(std::string_view prefix, std::exception_ptr error) {
   } catch (...) {
   }
   eng::Log::Error(std::string(prefix) + message + "\n" + stack);
+  eng::NoteCaughtError();
 }
 
 void Raise(const Game::LifecycleEvent& ev) {
@@ -105,13 +106,23 @@ void Game::RunLua(std::string_view s) {
 
 void Game::Awake() {
   eng::Log::Info("===> Game.Awake");
-  AndroidLogError("===> Game.Awake Native");
+  try {
+    AndroidLogError("===> Game.Awake Native");
+  } catch (...) {
+    startup_ = Startup::Failed;
+    throw;
+  }
 }
 
 void Game::Start() {
   eng::Log::Info("===> Game.Start");
   // Outside the handler below: a failure here ends the start.
-  AndroidLogError("===> Game.Start Native");
+  try {
+    AndroidLogError("===> Game.Start Native");
+  } catch (...) {
+    startup_ = Startup::Failed;
+    throw;
+  }
   try {
     eng::WebRequest::SetConnectionLimit(32);
     auto self = std::static_pointer_cast<Game>(shared_from_this());
@@ -127,16 +138,24 @@ void Game::Start() {
       if (auto game = weak.lock(); game && !game->destroyed()) game->OnVersionChecked();
     });
   } catch (...) {
+    startup_ = Startup::Failed;
     LogStartFailure("===> Game.Start Outer Catch Exception: ", std::current_exception());
   }
 }
 
 void Game::OnVersionChecked() {
   // No handler of its own: a failure reaches whoever called the continuation.
-  ResourceManager::Init();
+  try {
+    ResourceManager::Init();
+  } catch (...) {
+    startup_ = Startup::Failed;
+    throw;
+  }
   try {
     StartLua();
+    startup_ = Startup::Done;
   } catch (...) {
+    startup_ = Startup::Failed;
     LogStartFailure("===> Game.Start Catch Exception: ", std::current_exception());
   }
 }

@@ -54,6 +54,12 @@ class Game : public platform::engine::Behaviour {
   // std::logic_error. A script error comes back as platform::lua::ScriptError.
   void RunLua(std::string_view s);
 
+  // How far the start-up chain came: Pending until the entry script has run
+  // to its end, Failed once an error stopped the chain (caught by the
+  // start-up's own handlers or escaping to the engine).
+  enum class Startup { Pending, Done, Failed };
+  Startup startup() const { return startup_; }
+
   // The environment once StartLua made it; none before.
   const std::shared_ptr<platform::lua::Env>& luaenv() const { return luaenv_; }
   const std::shared_ptr<Loom>& loom() const { return loom_; }
@@ -77,6 +83,7 @@ class Game : public platform::engine::Behaviour {
   std::shared_ptr<Loom> loom_;
   // Kept with the environment whose bindings it describes.
   std::unique_ptr<platform::lua::Registry> registry_;
+  Startup startup_ = Startup::Pending;
 };
 
 // The tag and the Java class of the start-up markers in the Android log.

@@ -1,6 +1,7 @@
 #pragma once
 // Errors that escape engine callbacks are reported, never propagated: the
 // frame goes on with the next callback.
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,12 @@ class TracedError : public std::runtime_error {
 void ReportException(const std::exception& e);
 // For errors that are no std::exception.
 void ReportUnknownException();
+
+// Errors caught and reported since the process started: every
+// exception-level log entry counts, and so does each error a caller catches
+// and logs in its own words, which it tells with NoteCaughtError. Any thread.
+void NoteCaughtError();
+int64_t CaughtErrorCount();
 
 // Runs f; anything escaping it is reported once.
 template <class F>

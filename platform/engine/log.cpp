@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/engine/error.h"
 #include "platform/engine/main_thread.h"
 
 namespace platform::engine {
@@ -73,6 +74,7 @@ namespace {
 // Sinks, stderr and the file get message and stack as one text; subscribers
 // get them apart.
 void Emit(LogLevel level, std::string_view message, std::string_view stack) {
+  if (level == LogLevel::Exception) NoteCaughtError();
   auto& s = State();
   std::string text(message);
   if (!stack.empty()) {

@@ -25,7 +25,8 @@ class Log {
   static void Info(std::string_view message) { Write(LogLevel::Info, message); }
   static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
-  // An escaped error: its message, then its stack, in one entry.
+  // An escaped error: its message, then its stack, in one entry. Each
+  // exception-level entry counts as a caught error (CaughtErrorCount).
   static void Exception(std::string_view message, std::string_view stack = {});
 
   // Sinks receive every message from every thread, in the writer's thread.

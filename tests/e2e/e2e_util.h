@@ -79,10 +79,11 @@ class GameRun : public ::testing::Test {
   // The overlay folder as the version check prints it.
   std::string OverlayText() const { return (game_ / "Persistent").string() + "/hotupdate/assets/"; }
 
-  // Packs src into out with the real tool.
-  void Pack(const Source& src, const fs::path& out, const std::string& name) {
-    fs::path tree = dir_ / ("src-" + name);
-    fs::remove_all(tree);
+  // Writes src as a source tree at root (by default a fresh folder of the
+  // test named after `name`); the tree's folder.
+  fs::path Tree(const Source& src, const std::string& name, fs::path root = {}) {
+    fs::path tree = root.empty() ? dir_ / ("src-" + name) : root;
+    if (root.empty()) fs::remove_all(tree);
     for (auto& [module, code] : src.lua) {
       std::string rel = module;
       for (char& c : rel)
@@ -91,17 +92,23 @@ class GameRun : public ::testing::Test {
     }
     for (auto& [res, content] : src.res) WriteFile(tree / "res" / res, content);
     if (!src.index.empty()) WriteFile(tree / "index.json", src.index);
+    return tree;
+  }
+
+  // Packs src into out with the real tool.
+  void Pack(const Source& src, const fs::path& out, const std::string& name) {
+    fs::path tree = Tree(src, name);
     Result r = Exec(KORVANE_PACK_BIN, {tree.string(), out.string()}, dir_);
     ASSERT_EQ(r.status, 0) << r.err;
   }
 
-  // Runs the game; the log's entries.
-  std::vector<Entry> Run(std::vector<std::string> options) {
+  // Runs the game, expecting that exit status; the log's entries.
+  std::vector<Entry> Run(std::vector<std::string> options, int status = 0) {
     fs::path log = dir_ / "run.log";
     std::vector<std::string> args{"run", game_.string(), "--log", log.string()};
     args.insert(args.end(), options.begin(), options.end());
     last_ = Exec(KORVANE_BIN, args, dir_);
-    EXPECT_EQ(last_.status, 0) << last_.err;
+    EXPECT_EQ(last_.status, status) << last_.err;
     return ParseLog(ReadFile(log));
   }
 

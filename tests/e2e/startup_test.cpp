@@ -116,7 +116,7 @@ TEST_F(Startup, AMissingMapBundleGivesExactlyOneErrorAndNoScript) {
     fs::remove_all(game_);
     Pack(PackagedGame(), Streaming(), "packaged");
     fs::remove(Streaming() / "assets" / "res2ab.ab");
-    auto log = Run({"--platform", platform, "--frames", "6"});
+    auto log = Run({"--platform", platform, "--frames", "6"}, 1);
     std::vector<std::string> failures;
     for (auto& e : log)
       if (e.level == "error" || e.level == "exception")
@@ -150,7 +150,7 @@ TEST_F(Startup, EntryChunkFailuresAreCaughtAndTheScriptsStayAlive) {
     SCOPED_TRACE(c.name);
     fs::remove_all(game_);
     Pack(c.src, Streaming(), "packaged");
-    auto log = Run({"--platform", "linux-player", "--frames", "4"});
+    auto log = Run({"--platform", "linux-player", "--frames", "4"}, 1);
     int at = Find(log, "error", "===> Game.Start Catch Exception: ");
     ASSERT_GE(at, 0) << ::testing::PrintToString(Lines(log));
     EXPECT_NE(log[at].text.find(c.fragment), std::string::npos) << log[at].text;

@@ -34,7 +34,7 @@ TEST(GameDir, MakesTheWritableFoldersAndKeepsWhatIsThere) {
   TempDir t;
   fs::create_directories(t.path() / "StreamingAssets");
   std::ofstream(t.path() / "StreamingAssets" / "index.txt") << "{}";
-  auto r = LayOutGameDir(t.path().string() + "/");
+  auto r = LayOutGameDir(t.path().string() + "/", GameKind::Packaged);
   ASSERT_TRUE(std::holds_alternative<GameDirLayout>(r)) << std::get<std::string>(r);
   auto& l = std::get<GameDirLayout>(r);
   EXPECT_EQ(l.root, t.path().string());
@@ -47,7 +47,7 @@ TEST(GameDir, MakesTheWritableFoldersAndKeepsWhatIsThere) {
 
   // A second lay-out changes nothing and keeps existing contents.
   std::ofstream(t.path() / "Persistent" / "save.txt") << "1";
-  ASSERT_TRUE(std::holds_alternative<GameDirLayout>(LayOutGameDir(t.path().string())));
+  ASSERT_TRUE(std::holds_alternative<GameDirLayout>(LayOutGameDir(t.path().string(), GameKind::Packaged)));
   EXPECT_TRUE(fs::exists(t.path() / "Persistent" / "save.txt"));
 }
 
@@ -55,8 +55,8 @@ TEST(GameDir, RelativeDirsBecomeAbsolute) {
   TempDir t;
   auto cwd = fs::current_path();
   fs::current_path(t.path());
-  fs::create_directory("g");
-  auto r = LayOutGameDir("./g");
+  fs::create_directories("g/StreamingAssets/assets");
+  auto r = LayOutGameDir("./g", GameKind::Packaged);
   fs::current_path(cwd);
   ASSERT_TRUE(std::holds_alternative<GameDirLayout>(r));
   EXPECT_EQ(std::get<GameDirLayout>(r).root, (t.path() / "g").string());
@@ -76,12 +76,66 @@ TEST(GameDir, UnusableDirsGiveOneLineReasons) {
       {(t.path() / "blocked").string(), "Persistent is not a folder"},
   };
   for (auto& c : cases) {
-    auto r = LayOutGameDir(c.dir);
+    auto r = LayOutGameDir(c.dir, GameKind::Packaged);
     ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.dir;
     auto& reason = std::get<std::string>(r);
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos);
   }
+}
+
+// A folder holding no game of the run's kind is refused with a hint at the
+// likely mistake, and nothing is made in it.
+TEST(GameDir, FoldersWithoutAGameAreRefusedWithAHintAndLeftAlone) {
+  struct Case {
+    std::vector<std::string> files;  // made in GAME_DIR; a trailing '/' makes a folder
+    GameKind kind;
+    std::string hint;  // "G" stands for GAME_DIR as given
+  } cases[] = {
+      {{}, GameKind::Packaged, "G/StreamingAssets is missing: pack the game into it"},
+      {{"StreamingAssets/"}, GameKind::Packaged, "G/StreamingAssets holds neither index.txt nor assets/: pack"},
+      {{"assets/", "index.txt"}, GameKind::Packaged,
+       "G/StreamingAssets is missing, but G/assets/ is here: pack into GAME_DIR/StreamingAssets"},
+      {{"index.txt"}, GameKind::Packaged, "G/StreamingAssets is missing, but G/index.txt is here: pack into"},
+      {{"lua/main.lua", "index.json", "StreamingAssets/"}, GameKind::Packaged,
+       "G/lua/main.lua is here: this is a source tree, pack it first"},
+      {{"Data/Scripts/lua/"}, GameKind::Packaged, "but G/Data/Scripts/lua/ is here: editor scripts run with"},
+      {{}, GameKind::EditorScripts, "G/Data/Scripts/lua/ is missing: editor platforms read"},
+      {{"lua/main.lua"}, GameKind::EditorScripts,
+       "G/Data/Scripts/lua/ is missing, but G/lua/main.lua is here: editor runs read the scripts from "
+       "GAME_DIR/Data/Scripts/lua/"},
+      {{"StreamingAssets/index.txt"}, GameKind::EditorScripts, "but G/StreamingAssets/ holds a packaged game"},
+  };
+  for (auto& c : cases) {
+    TempDir t;
+    const fs::path g = t.path() / "g";
+    fs::create_directories(g);
+    for (auto& f : c.files) {
+      if (f.back() == '/') {
+        fs::create_directories(g / f);
+      } else {
+        fs::create_directories((g / f).parent_path());
+        std::ofstream(g / f) << "x";
+      }
+    }
+    auto before = std::distance(fs::recursive_directory_iterator(g), fs::recursive_directory_iterator());
+    auto r = LayOutGameDir(g.string() + "/", c.kind);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.hint;
+    std::string hint = c.hint;
+    for (size_t at = 0; (at = hint.find("G/", at)) != std::string::npos; at += g.string().size())
+      hint.replace(at, 1, g.string());
+    EXPECT_NE(std::get<std::string>(r).find(hint), std::string::npos) << std::get<std::string>(r);
+    EXPECT_EQ(std::get<std::string>(r).find('\n'), std::string::npos);
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(g), fs::recursive_directory_iterator()), before)
+        << c.hint;
+  }
+}
+
+TEST(GameDir, EditorRunsNeedOnlyTheirScriptFolder) {
+  TempDir t;
+  fs::create_directories(t.path() / "Data" / "Scripts" / "lua");
+  EXPECT_TRUE(std::holds_alternative<GameDirLayout>(LayOutGameDir(t.path().string(), GameKind::EditorScripts)));
+  EXPECT_TRUE(fs::is_directory(t.path() / "Persistent"));
 }
 
 TEST(AndroidSide, AnswersTheAndroidLogAndJsonObjects) {

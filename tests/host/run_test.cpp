@@ -24,7 +24,12 @@ class RunTest : public ::testing::Test {
     char tmpl[] = "/tmp/korvane-run-XXXXXX";
     dir_ = mkdtemp(tmpl);
     game_ = dir_ / "game";
-    fs::create_directories(game_);
+    // The smallest game: an entry module that does nothing.
+    fs::create_directories(dir_ / "src" / "lua");
+    std::ofstream(dir_ / "src" / "lua" / "main.lua") << "-- nothing to do\n";
+    std::ofstream(dir_ / "src" / "index.json") << R"({"mainVersion":"1","minorVersion":"0","scriptVersion":"1"})";
+    Result packed = subprocess::Exec(KORVANE_PACK_BIN, {(dir_ / "src").string(), (game_ / "StreamingAssets").string()}, dir_);
+    ASSERT_EQ(packed.status, 0) << packed.err;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -104,11 +109,10 @@ TEST_F(RunTest, CleanRunMakesTheFoldersAndLogsToStderrAndFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::is_directory(game_ / "Data"));
   EXPECT_TRUE(fs::is_directory(game_ / "Persistent"));
-  EXPECT_FALSE(fs::exists(game_ / "StreamingAssets"));
   std::string file = ReadFile(log);
   EXPECT_EQ(file, r.err);  // the same lines in both places
   EXPECT_NE(file.find("[info] [Host] start " + game_.string() + " on linux-player"), std::string::npos) << file;
-  EXPECT_NE(file.find("[info] [Host] stop after 4 frames"), std::string::npos) << file;
+  EXPECT_NE(file.find("[info] [Host] stop after 4 frames, 0.13 s, 0 script errors"), std::string::npos) << file;
 }
 
 TEST_F(RunTest, FrameLimits) {
@@ -131,9 +135,14 @@ TEST_F(RunTest, FrameLimits) {
   }
 }
 
-TEST_F(RunTest, HelpGoesToStdout) {
+TEST_F(RunTest, HelpAndVersionGoToStdout) {
   Result r = Korvane({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: korvane run GAME_DIR", 0), 0u) << r.out;
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "}) EXPECT_NE(r.out.find(status), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  r = Korvane({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "korvane " KORVANE_VERSION "\n");
   EXPECT_EQ(r.err, "");
 }
