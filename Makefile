@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
-.PHONY: deps configure build test run bench fuzz fuzz-build clean
+.PHONY: deps configure build test run bench fuzz fuzz-build clean api
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,13 @@ test: build
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-pack
 	@bash scripts/run-demo.sh $(BUILD)
+
+# Regenerates docs/script-reference.md from the bindings; run it after
+# adding or changing any binding (a test compares the two).
+api: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane
+	@$(BUILD)/host/korvane api > docs/script-reference.md.new
+	@mv docs/script-reference.md.new docs/script-reference.md
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD)

@@ -5,7 +5,9 @@
 namespace App {
 
 void WrapBezierPathBehaviour(platform::lua::Registry& r) {
-  r.cls<BezierPathBehaviour>("App.BezierPathBehaviour").base<platform::engine::Behaviour>().component();
+  r.cls<BezierPathBehaviour>("App.BezierPathBehaviour")
+      .summary("Scene component that holds a Bezier path created in the background.")
+      .base<platform::engine::Behaviour>().component();
 }
 
 }  // namespace App

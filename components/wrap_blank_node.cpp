@@ -5,7 +5,9 @@
 namespace App {
 
 void WrapBlankNode(platform::lua::Registry& r) {
-  r.cls<BlankNode>("App.BlankNode").base<platform::ui::Graphic>().ctor<>().component();
+  r.cls<BlankNode>("App.BlankNode")
+      .summary("An invisible UI graphic that only takes raycasts: a hit area that draws nothing.")
+      .base<platform::ui::Graphic>().ctor<>().component();
 }
 
 }  // namespace App

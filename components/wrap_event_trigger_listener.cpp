@@ -7,6 +7,8 @@ namespace App {
 void WrapEventTriggerListener(platform::lua::Registry& r) {
   using T = EventTriggerListener;
   r.cls<T>("App.EventTriggerListener")
+      .summary("UI event listener of a scene object: script callbacks for clicks, drags, scrolls and selection, with "
+               "the pass-through rule.")
       .base<platform::ui::EventTrigger>()
       .ctor<>()
       .component()

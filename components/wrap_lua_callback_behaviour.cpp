@@ -8,6 +8,7 @@ namespace App {
 void WrapLuaCallbackBehaviour(platform::lua::Registry& r) {
   using T = LuaCallbackBehaviour;
   r.cls<T>("App.LuaCallbackBehaviour")
+      .summary("Scene component that calls script callbacks by name and runs timers for them.")
       .base<platform::engine::Behaviour>()
       .ctor<>()
       .component()

@@ -29,6 +29,7 @@ const void* KeyOf(const platform::lua::Function& f) { return f.identity(); }
 
 void WrapModelAnimationBehaviour(platform::lua::Registry& r) {
   r.cls<T>("App.ModelAnimationBehaviour")
+      .summary("Scene component that plays a model's animations and tells scripts of clip events.")
       .base<LuaCallbackBehaviour>()
       .ctor<>()
       .component()
@@ -50,6 +51,7 @@ void WrapModelAnimationBehaviour(platform::lua::Registry& r) {
 
   using E = OstrelAnimationEvent;
   r.cls<E>("App.OstrelAnimationEvent")
+      .summary("The event object of an animation clip notification.")
       .ctor<>()
       .method("AddListener",
               [](E& ev, platform::lua::Function f) {

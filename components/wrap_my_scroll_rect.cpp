@@ -29,6 +29,7 @@ const void* KeyOf(const Function& f) { return f.identity(); }
 void WrapMyScrollRect(platform::lua::Registry& r) {
   using T = MyScrollRect;
   r.cls<ScrollRectEvent>("OstrelEngine.UI.MyScrollRect.ScrollRectEvent")
+      .summary("The event object told of the scroll view's position changes.")
       .ctor<>()
       .method("AddListener",
               [](ScrollRectEvent& ev, Function f) {
@@ -42,15 +43,18 @@ void WrapMyScrollRect(platform::lua::Registry& r) {
       .method("Invoke", [](const ScrollRectEvent& ev, Vector2 v) { ev.Invoke(v); });
 
   r.enumeration<T::MovementType>("OstrelEngine.UI.MyScrollRect.MovementType")
+      .summary("How the scroll view's content behaves at its edges.")
       .value("Unrestricted", T::MovementType::Unrestricted)
       .value("Elastic", T::MovementType::Elastic)
       .value("Clamped", T::MovementType::Clamped);
   r.enumeration<T::ScrollbarVisibility>("OstrelEngine.UI.MyScrollRect.ScrollbarVisibility")
+      .summary("When the scroll view shows its scrollbars.")
       .value("Permanent", T::ScrollbarVisibility::Permanent)
       .value("AutoHide", T::ScrollbarVisibility::AutoHide)
       .value("AutoHideAndExpandViewport", T::ScrollbarVisibility::AutoHideAndExpandViewport);
 
   r.cls<T>("OstrelEngine.UI.MyScrollRect")
+      .summary("The shell's scroll view: a scroll rect with a drag factor and scrollbars.")
       .base<platform::ui::UIBehaviour>()
       .ctor<>()
       .component()

@@ -11,6 +11,7 @@ namespace App {
 void WrapUtils(platform::lua::Registry& r) {
   using T = Utils;
   r.cls<T>("App.Utils")
+      .summary("Scene functions for scripts: sounds, effects and attaching objects.")
       .ctor<>()
       .staticMethod("PlaySound", &T::PlaySound)
       .staticMethod("PlayEffect", &T::PlayEffect)

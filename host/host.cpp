@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -7,11 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include <fmt/format.h>
-
 #include "components/component_shutdown.h"
 #include "components/wrap_components.h"
-#include "services/wrap_services.h"
 #include "host/android_side.h"
 #include "host/first_scene.h"
 #include "host/game_dir.h"
@@ -25,6 +24,8 @@
 #include "platform/engine/time.h"
 #include "platform/java/android_log.h"
 #include "platform/java/interop.h"
+#include "platform/lua/registry.h"
+#include "services/wrap_services.h"
 #include "shell/game.h"
 
 namespace host {
@@ -150,6 +151,15 @@ int Run(const Options& o) {
   return kExitOk;
 }
 
+// The reference of what a script host installs, on stdout.
+int PrintScriptReference() {
+  WireShell();
+  platform::lua::Registry registry;
+  App::Game::DeclareBindings(registry);
+  std::fputs(registry.Reference().c_str(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
+}
+
 int Main(int argc, const char* const* argv) {
   auto parsed = ParseArgs(argc, argv);
   if (auto* err = std::get_if<UsageError>(&parsed)) {
@@ -167,6 +177,7 @@ int Main(int argc, const char* const* argv) {
     return kExitOk;
   }
   try {
+    if (o.command == Options::Command::Api) return PrintScriptReference();
     return Run(o);
   } catch (const std::exception& e) {
     Refuse(std::string("stopped by an error: ") + e.what());

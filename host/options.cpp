@@ -184,6 +184,7 @@ std::string HelpText() {
          "  1  the start-up failed (the entry script never ran or stopped with an error), an error stopped\n"
          "     the run, or --strict and a script error was caught\n"
          "  2  bad arguments, a GAME_DIR that holds no game, a bad input script or an unwritable log file\n"
+         "korvane api prints the script reference (every bound class and member) as Markdown;\n"
          "korvane --version prints the version.\n";
 }
 
@@ -200,7 +201,12 @@ std::variant<Options, UsageError> ParseArgs(int argc, const char* const* argv) {
     o.version = true;
     return o;
   }
-  if (i >= argc) return UsageError{"missing command (run)"};
+  if (i >= argc) return UsageError{"missing command (run or api)"};
+  if (std::string_view(argv[i]) == "api") {
+    o.command = Options::Command::Api;
+    if (i + 1 < argc) return UsageError{"api takes no arguments"};
+    return o;
+  }
   if (std::string_view(argv[i]) != "run") return UsageError{"unknown command '" + std::string(argv[i]) + "'"};
   ++i;
   bool haveDir = false;

@@ -4,7 +4,7 @@
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
 //     [--time-scale X] [--realtime] [--no-sync-context] [--pause-at FRAME [--resume-at FRAME]]
 //     [--input FILE] [--log FILE] [--logcat FILE] [--strict]
-//   korvane --help | --version
+//   korvane api | --help | --version
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +23,9 @@ using platform::engine::SystemLanguage;
 inline constexpr int64_t kDefaultFrames = 300;
 
 struct Options {
+  // run: play GAME_DIR; api: print the script reference.
+  enum class Command { Run, Api };
+  Command command = Command::Run;
   bool help = false;     // -h / --help: print the usage and stop
   bool version = false;  // --version: print the version and stop
   std::string gameDir;

@@ -7,6 +7,8 @@ namespace App {
 void WrapAndroidKorvaneUtils(platform::lua::Registry& r) {
   using T = AndroidKorvaneUtils;
   r.cls<T>("App.AndroidKorvaneUtils")
+      .summary("Calls of the app's own Android utility class: vibration, channel, device information, battery and "
+               "network.")
       .ctor<>()
       .staticMethod("isClassExist", &T::isClassExist)
       .staticMethod("startVibrate", &T::startVibrate)
@@ -20,8 +22,12 @@ void WrapAndroidKorvaneUtils(platform::lua::Registry& r) {
       .staticMethod("isWWANEnabled", &T::isWWANEnabled)
       .staticMethod("getnetstate", &T::getnetstate)
       .staticMethod("installApk", &T::installApk);
-  r.cls<IOSKorvaneUtils>("App.IOSKorvaneUtils").ctor<>();
-  r.cls<ChannelReader>("App.ChannelReader").ctor<>().staticMethod("GetChannel", &ChannelReader::GetChannel);
+  r.cls<IOSKorvaneUtils>("App.IOSKorvaneUtils")
+      .summary("The iOS counterpart of the Android utility calls; it has no members.")
+      .ctor<>();
+  r.cls<ChannelReader>("App.ChannelReader")
+      .summary("Reads the distribution channel of the installed package.")
+      .ctor<>().staticMethod("GetChannel", &ChannelReader::GetChannel);
 }
 
 }  // namespace App

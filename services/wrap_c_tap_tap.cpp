@@ -7,6 +7,7 @@ namespace App {
 void WrapCTapTap(platform::lua::Registry& r) {
   using T = Korvane::SDK::CTapTap;
   r.cls<T>("Korvane.SDK.CTapTap")
+      .summary("The store-platform service: login, compliance, payment limits, charges and event reports.")
       .prop("Instance", &T::Instance)
       .method("Init", &T::Init)
       .method("Login", &T::Login)

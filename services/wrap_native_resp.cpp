@@ -7,6 +7,7 @@ namespace App {
 void WrapNativeResp(platform::lua::Registry& r) {
   using T = NativeResp;
   r.cls<T>("App.NativeResp")
+      .summary("Results of native calls handed in from outside (logins, shares, payments, verification) as events.")
       .base<platform::engine::Behaviour>()
       .ctor<>()
       .component()

@@ -25,6 +25,7 @@ OAIDozv::Callback OnMainThread(platform::lua::Delegate<void()> callback) {
 
 void WrapOAIDozv(platform::lua::Registry& r) {
   r.cls<OAIDozv>("Korvane.SDK.OAIDozv")
+      .summary("The device's advertising identifier (OAID).")
       .ctor<>()
       .staticMethod("Init", [](platform::lua::Delegate<void()> callback) { OAIDozv::Init(OnMainThread(callback)); })
       .staticMethod("GetOaid", &OAIDozv::GetOaid);

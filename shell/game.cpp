@@ -9,10 +9,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/web_request.h"
-#include "platform/java/java_class.h"
-#include "platform/lua/rapidjson_module.h"
 #include "platform/face/wrap_engine.h"
 #include "platform/face/wrap_ui.h"
+#include "platform/java/java_class.h"
+#include "platform/lua/rapidjson_module.h"
 #include "shell/hotupdate.h"
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
@@ -74,6 +74,13 @@ void Game::AddBindings(Bindings bindings) {
 }
 
 void Game::ClearBindings() { ExtraBindings().clear(); }
+
+void Game::DeclareBindings(platform::lua::Registry& r) {
+  platform::face::WrapEngine(r);
+  platform::face::WrapUI(r);
+  WrapShell(r);
+  for (auto& b : ExtraBindings()) b(r);
+}
 
 Game::Game() = default;
 Game::~Game() = default;
@@ -165,10 +172,7 @@ void Game::StartLua() {
   loom_ = Loom::Current();
   luaenv_ = std::make_shared<platform::lua::Env>();
   registry_ = std::make_unique<platform::lua::Registry>();
-  platform::face::WrapEngine(*registry_);
-  platform::face::WrapUI(*registry_);
-  WrapShell(*registry_);
-  for (auto& b : ExtraBindings()) b(*registry_);
+  DeclareBindings(*registry_);
   registry_->Install(*luaenv_);
   luaenv_->RegisterBuiltin("rapidjson", platform::lua::OpenRapidJson);
   luaenv_->AddLoader([](const std::string& name) { return ResourceManager::GetLua(name); });

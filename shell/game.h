@@ -37,6 +37,10 @@ class Game : public platform::engine::Behaviour {
   using Bindings = std::function<void(platform::lua::Registry&)>;
   static void AddBindings(Bindings bindings);
   static void ClearBindings();
+  // Declares what every script host installs: the engine's and the UI's
+  // faces, the shell's own bindings, then those added with AddBindings. The
+  // script reference (korvane api) is read from the same declarations.
+  static void DeclareBindings(platform::lua::Registry& r);
 
   Game();
   ~Game() override;

@@ -9,6 +9,8 @@ namespace App {
 
 void WrapAppConst(platform::lua::Registry& r) {
   r.cls<AppConst>("App.AppConst")
+      .summary("The framework constants: application and folder names, the web address, the debug switches and the "
+               "script key.")
       .ctor<>()
       .prop("AppName", [] { return AppConst::AppName; })
       .prop("ApplicationName", [] { return AppConst::ApplicationName; })

@@ -11,6 +11,7 @@ namespace App {
 void WrapIAssetBundleManifest(platform::lua::Registry& r) {
   using M = IAssetBundleManifest;
   r.cls<M>("App.IAssetBundleManifest")
+      .summary("A bundle dependency list read from its XML text.")
       .ctor<>()
       .staticMethod("DeSerializate", &M::DeSerializate)
       .method("GetAllAssetBundles", &M::GetAllAssetBundles)

@@ -6,6 +6,7 @@ namespace App {
 
 void WrapBundleUtil(platform::lua::Registry& r) {
   r.cls<BundleUtil>("App.BundleUtil")
+      .summary("Bundle names from resource names, paths and file names.")
       .ctor<>()
       .staticMethod("Res2Bundle", &BundleUtil::Res2Bundle)
       .staticMethod("Path2Bundle", &BundleUtil::Path2Bundle)

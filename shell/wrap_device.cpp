@@ -9,6 +9,7 @@ namespace App {
 
 void WrapDevice(platform::lua::Registry& r) {
   r.cls<Device>("App.Device")
+      .summary("The running device: platform, editor or not, language, network and the app's folders.")
       .ctor<>()
       .staticMethod("Platform", &Device::Platform)
       .staticMethod("IsEditor", &Device::IsEditor)

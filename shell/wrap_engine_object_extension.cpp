@@ -10,6 +10,7 @@ namespace App {
 void WrapOstrelEngineObjectExtention(platform::lua::Registry& r) {
   using platform::engine::Object;
   r.cls<OstrelEngineObjectExtention>("App.OstrelEngineObjectExtention")
+      .summary("The null test of engine objects, which also holds for destroyed ones.")
       .staticMethod("IsNull", &OstrelEngineObjectExtention::IsNull);
   // Also a method of every engine object, destroyed ones included.
   r.cls<Object>("OstrelEngine.Object")

@@ -6,6 +6,7 @@ namespace App {
 
 void WrapFileWalker(platform::lua::Registry& r) {
   r.cls<FileWalker>("App.FileWalker")
+      .summary("Walks a folder tree and collects its folders and files.")
       .ctor<>()
       .method("Scan", &FileWalker::Scan)
       .field("paths", &FileWalker::paths)

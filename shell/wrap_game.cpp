@@ -13,6 +13,7 @@ namespace App {
 
 void WrapGame(platform::lua::Registry& r) {
   r.cls<Game>("App.Game")
+      .summary("The root component of the game: start-up, the script host, the lifecycle events and the shutdown.")
       .base<platform::engine::Behaviour>()
       .ctor<>()
       .prop("Instance", &Game::Instance, &Game::SetInstance)

@@ -10,6 +10,7 @@ namespace App {
 
 void WrapLoom(platform::lua::Registry& r) {
   r.cls<Loom>("App.Loom")
+      .summary("The main-thread dispatcher: work queued from any thread, with an optional delay, and worker jobs.")
       .base<platform::engine::Behaviour>()
       .prop("Current", &Loom::Current)
       .prop("maxThreads", &Loom::maxThreads, &Loom::set_maxThreads)
@@ -26,6 +27,7 @@ void WrapLoom(platform::lua::Registry& r) {
       .method("Clear", &Loom::Clear);
 
   r.cls<Loom::DelayedQueueItem>("App.Loom.DelayedQueueItem")
+      .summary("Work queued for the main thread with a delay.")
       .ctor<>()
       .field("time", &Loom::DelayedQueueItem::time)
       .field("action", &Loom::DelayedQueueItem::action);

@@ -28,6 +28,7 @@ TextMap SortedByKey(const TextMap& map) {
 
 void WrapManualJsonSerializer(platform::lua::Registry& r) {
   r.cls<ManualJsonSerializer>("App.ManualJsonSerializer")
+      .summary("Writes and reads maps of texts as flat JSON objects.")
       .ctor<>()
       // nil writes "{}" like an empty map. A Lua table has no order of its
       // own (and its traversal changes from one state to the next), so its

@@ -34,6 +34,8 @@ AssetType FromScript(const Type& type) {
 void WrapResourceManager(platform::lua::Registry& r) {
   using RM = ResourceManager;
   r.cls<RM>("App.ResourceManager")
+      .summary("Loads resources by name from the asset bundles, with the bundle search path and the hot-update "
+               "overlay.")
       .staticMethod("Init", &RM::Init)
       .staticMethod("Clear", &RM::Clear)
       .staticMethod("AddSearchPath", [](std::string path) { RM::AddSearchPath(path); })

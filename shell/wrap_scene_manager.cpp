@@ -7,6 +7,7 @@ namespace App {
 void WrapSceneManager(platform::lua::Registry& r) {
   using T = SceneManager;
   r.cls<T>("App.SceneManager")
+      .summary("Loads and unloads scene bundles, at once or in the background.")
       .base<platform::engine::Behaviour>()
       .ctor<>()
       .component()

@@ -7,7 +7,9 @@
 namespace App {
 
 void WrapSeedRandom(platform::lua::Registry& r) {
-  r.cls<SeedRandom>("App.SeedRandom").ctor<std::int64_t>().method("RandInt", &SeedRandom::RandInt);
+  r.cls<SeedRandom>("App.SeedRandom")
+      .summary("A seeded random number generator: the same seed gives the same sequence.")
+      .ctor<std::int64_t>().method("RandInt", &SeedRandom::RandInt);
 }
 
 }  // namespace App

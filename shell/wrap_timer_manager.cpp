@@ -8,6 +8,7 @@ namespace App {
 
 void WrapTimerManager(platform::lua::Registry& r) {
   r.cls<TimerManager>("App.TimerManager")
+      .summary("The timer service: per-frame, interval and one-shot tasks.")
       .base<platform::engine::Behaviour>()
       .prop("Instance", &TimerManager::Instance, &TimerManager::SetInstance)
       .method("Begin", &TimerManager::Begin)
@@ -19,6 +20,7 @@ void WrapTimerManager(platform::lua::Registry& r) {
       .method("Clear", &TimerManager::Clear);
 
   r.cls<TimerTask>("App.TimerTask")
+      .summary("One task of the timer service.")
       .ctor<TimerCallback, float, bool>()
       .method("Clear", &TimerTask::Clear)
       .method("Tick", &TimerTask::Tick)

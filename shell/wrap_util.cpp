@@ -11,6 +11,7 @@ namespace App {
 
 void WrapUtil(platform::lua::Registry& r) {
   r.cls<Util>("App.Util")
+      .summary("File, folder, digest and log helpers for scripts.")
       .ctor<>()
       .staticMethod("AppContentPath", &Util::AppContentPath)
       .staticMethod("Rmdir", &Util::Rmdir)

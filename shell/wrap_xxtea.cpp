@@ -36,6 +36,7 @@ using Form = R (*)(const D&, const K&);
 
 void WrapXXTEA(platform::lua::Registry& r) {
   r.cls<XXTEA>("XXTEA")
+      .summary("The block cipher of the script bundles: encrypts and decrypts bytes and text.")
       .staticMethod("Encrypt", Form<Bytes, Bytes, Bytes>(&XXTEA::Encrypt),
                     Form<Bytes, std::string, Bytes>(&XXTEA::Encrypt),
                     Form<Bytes, Bytes, std::string>(&XXTEA::Encrypt),

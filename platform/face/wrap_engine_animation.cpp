@@ -23,6 +23,7 @@ using engine::WrapMode;
 
 void WrapEngineAnimation(Registry& r) {
   r.enumeration<WrapMode>("OstrelEngine.WrapMode")
+      .summary("How an animation goes on past its end.")
       .value("Default", WrapMode::Default)
       .value("Once", WrapMode::Once)
       .value("Clamp", WrapMode::Clamp)
@@ -31,6 +32,7 @@ void WrapEngineAnimation(Registry& r) {
       .value("ClampForever", WrapMode::ClampForever);
 
   r.cls<AnimationEvent>("OstrelEngine.AnimationEvent")
+      .summary("A named notification at a time of an animation clip.")
       .constructor([] { return AnimationEvent(); })
       .field("time", &AnimationEvent::time)
       .field("functionName", &AnimationEvent::functionName)
@@ -39,6 +41,7 @@ void WrapEngineAnimation(Registry& r) {
       .field("intParameter", &AnimationEvent::intParameter);
 
   r.cls<AnimationClip>("OstrelEngine.AnimationClip")
+      .summary("An animation clip asset.")
       .base<engine::Object>()
       .prop("length", &AnimationClip::length)
       .prop("wrapMode", &AnimationClip::wrapMode, &AnimationClip::set_wrapMode)
@@ -49,6 +52,7 @@ void WrapEngineAnimation(Registry& r) {
       .method("AddEvent", &AnimationClip::AddEvent);
 
   r.cls<Animation>("OstrelEngine.Animation")
+      .summary("Plays animation clips on a scene object.")
       .base<engine::Behaviour>()
       .component()
       .prop("clip", &Animation::clip, &Animation::set_clip)
@@ -65,17 +69,21 @@ void WrapEngineAnimation(Registry& r) {
       .method("GetClipCount", &Animation::GetClipCount);
 
   r.cls<AnimatorController>("OstrelEngine.RuntimeAnimatorController")
+      .summary("An animator controller asset and its clips.")
       .base<engine::Object>()
       .prop("animationClips", [](const AnimatorController& c) { return c.animationClips(); });
 
   r.cls<Animator>("OstrelEngine.Animator")
+      .summary("Plays the states of an animator controller.")
       .base<engine::Behaviour>()
       .component()
       .prop("runtimeAnimatorController", &Animator::runtimeAnimatorController, &Animator::set_runtimeAnimatorController)
       .prop("speed", &Animator::speed, &Animator::set_speed)
       .method("Play", &Animator::Play);
 
-  r.cls<engine::PrefabAsset>("OstrelEngine.PrefabAsset").base<engine::Object>();
+  r.cls<engine::PrefabAsset>("OstrelEngine.PrefabAsset")
+      .summary("A prefab asset: a template scene object to instantiate.")
+      .base<engine::Object>();
 }
 
 }  // namespace platform::face

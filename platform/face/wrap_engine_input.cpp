@@ -27,6 +27,7 @@ struct RandomTag {};
 
 void WrapEngineInput(Registry& r) {
   r.enumeration<TouchPhase>("OstrelEngine.TouchPhase")
+      .summary("The phases of a touch.")
       .value("Began", TouchPhase::Began)
       .value("Moved", TouchPhase::Moved)
       .value("Stationary", TouchPhase::Stationary)
@@ -34,18 +35,21 @@ void WrapEngineInput(Registry& r) {
       .value("Canceled", TouchPhase::Canceled);
 
   r.cls<Touch>("OstrelEngine.Touch")
+      .summary("One touch of the screen.")
       .field("fingerId", &Touch::fingerId)
       .field("position", &Touch::position)
       .field("deltaPosition", &Touch::deltaPosition)
       .field("phase", &Touch::phase);
 
   r.cls<InputTag>("OstrelEngine.Input")
+      .summary("Touches and mouse of the current frame.")
       .prop("touchCount", &Input::touchCount)
       .prop("mousePosition", &Input::mousePosition)
       .staticMethod("GetTouch", &Input::GetTouch)
       .staticMethod("GetMouseButton", &Input::GetMouseButton);
 
   r.cls<RandomTag>("OstrelEngine.Random")
+      .summary("The engine's random numbers.")
       .staticMethod("InitState", &Random::InitState)
       .staticMethod(
           "Range", [](int a, int b) { return Random::Range(a, b); },
@@ -53,6 +57,7 @@ void WrapEngineInput(Registry& r) {
       .prop("value", &Random::value);
 
   r.cls<RaycastHit>("OstrelEngine.RaycastHit")
+      .summary("One hit of a physics raycast.")
       .constructor([] { return RaycastHit(); })
       .field("point", &RaycastHit::point)
       .field("normal", &RaycastHit::normal)

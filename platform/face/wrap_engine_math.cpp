@@ -47,12 +47,14 @@ ClassBuilder<V>& VectorMembers(ClassBuilder<V>& c) {
 // changes its own copy; assign the vector back to move the transform.
 void WrapEngineMath(Registry& r) {
   VectorMembers(r.cls<Vector2>("OstrelEngine.Vector2")
+      .summary("A 2D vector value.")
                     .constructor([] { return Vector2(); }, [](float x, float y) { return Vector2(x, y); })
                     .field("x", &Vector2::x)
                     .field("y", &Vector2::y))
       .metamethod("__tostring", [](const Vector2& v) { return Format({v.x, v.y}); });
 
   VectorMembers(r.cls<Vector3>("OstrelEngine.Vector3")
+      .summary("A 3D vector value.")
                     .constructor([] { return Vector3(); }, [](float x, float y) { return Vector3(x, y); },
                                  [](float x, float y, float z) { return Vector3(x, y, z); })
                     .field("x", &Vector3::x)
@@ -61,6 +63,7 @@ void WrapEngineMath(Registry& r) {
       .metamethod("__tostring", [](const Vector3& v) { return Format({v.x, v.y, v.z}); });
 
   r.cls<Quaternion>("OstrelEngine.Quaternion")
+      .summary("A rotation value.")
       .constructor([] { return Quaternion(); },
                    [](float x, float y, float z, float w) { return Quaternion(x, y, z, w); })
       .field("x", &Quaternion::x)
@@ -77,6 +80,7 @@ void WrapEngineMath(Registry& r) {
       .metamethod("__tostring", [](const Quaternion& q) { return Format({q.x, q.y, q.z, q.w}); });
 
   r.cls<Color>("OstrelEngine.Color")
+      .summary("A colour value: red, green, blue and alpha from 0 to 1.")
       .constructor([] { return Color(); }, [](float r_, float g, float b) { return Color(r_, g, b); },
                    [](float r_, float g, float b, float a) { return Color(r_, g, b, a); })
       .field("r", &Color::r)

@@ -29,9 +29,12 @@ using MaterialList = std::vector<std::shared_ptr<Material>>;
 }  // namespace
 
 void WrapEngineMedia(Registry& r) {
-  r.cls<AudioClip>("OstrelEngine.AudioClip").base<engine::Object>();
+  r.cls<AudioClip>("OstrelEngine.AudioClip")
+      .summary("A sound asset.")
+      .base<engine::Object>();
 
   r.cls<AudioSource>("OstrelEngine.AudioSource")
+      .summary("Plays sounds on a scene object.")
       .base<engine::Behaviour>()
       .component()
       .prop("clip", &AudioSource::clip, &AudioSource::set_clip)
@@ -45,12 +48,14 @@ void WrapEngineMedia(Registry& r) {
           [](AudioSource& s, std::shared_ptr<AudioClip> c, float volume) { s.PlayOneShot(std::move(c), volume); });
 
   r.enumeration<engine::ParticleSystemStopAction>("OstrelEngine.ParticleSystemStopAction")
+      .summary("What a particle system does once it stops.")
       .value("None", engine::ParticleSystemStopAction::None)
       .value("Disable", engine::ParticleSystemStopAction::Disable)
       .value("Destroy", engine::ParticleSystemStopAction::Destroy)
       .value("Callback", engine::ParticleSystemStopAction::Callback);
 
   r.cls<ParticleSystem>("OstrelEngine.ParticleSystem")
+      .summary("A particle effect: play, stop and what happens when it stops.")
       .base<engine::Component>()
       .component()
       .prop("duration", &ParticleSystem::duration, &ParticleSystem::set_duration)
@@ -67,11 +72,14 @@ void WrapEngineMedia(Registry& r) {
           "Stop", [](ParticleSystem& p) { p.Stop(); },
           [](ParticleSystem& p, bool withChildren) { p.Stop(withChildren); });
 
-  r.cls<Shader>("OstrelEngine.Shader").base<engine::Object>().staticMethod("Find", [](std::string name) {
+  r.cls<Shader>("OstrelEngine.Shader")
+      .summary("A shader asset.")
+      .base<engine::Object>().staticMethod("Find", [](std::string name) {
     return Shader::Find(name);
   });
 
   r.cls<Material>("OstrelEngine.Material")
+      .summary("A material asset.")
       .base<engine::Object>()
       .constructor([](std::shared_ptr<Shader> s) { return Material::Create(std::move(s)); },
                    [](const std::shared_ptr<Material>& m) {
@@ -90,6 +98,7 @@ void WrapEngineMedia(Registry& r) {
       .method("HasProperty", &Material::HasProperty);
 
   r.cls<Renderer>("OstrelEngine.Renderer")
+      .summary("Base of the components that draw: enabled flag and materials.")
       .base<engine::Component>()
       .prop("enabled", &Renderer::enabled, &Renderer::set_enabled)
       .prop("sharedMaterial", &Renderer::sharedMaterial, &Renderer::set_sharedMaterial)
@@ -97,17 +106,24 @@ void WrapEngineMedia(Registry& r) {
           "sharedMaterials", [](const Renderer& x) { return x.sharedMaterials(); }, &Renderer::set_sharedMaterials)
       .prop("material", &Renderer::material, &Renderer::set_material)
       .prop("materials", &Renderer::materials, &Renderer::set_materials);
-  r.cls<engine::MeshRenderer>("OstrelEngine.MeshRenderer").base<Renderer>().component();
-  r.cls<engine::SkinnedMeshRenderer>("OstrelEngine.SkinnedMeshRenderer").base<Renderer>().component();
+  r.cls<engine::MeshRenderer>("OstrelEngine.MeshRenderer")
+      .summary("Draws a mesh.")
+      .base<Renderer>().component();
+  r.cls<engine::SkinnedMeshRenderer>("OstrelEngine.SkinnedMeshRenderer")
+      .summary("Draws a skinned mesh.")
+      .base<Renderer>().component();
 
   r.enumeration<engine::PrimitiveType>("OstrelEngine.PrimitiveType")
+      .summary("The built-in shapes of GameObject.CreatePrimitive.")
       .value("Sphere", engine::PrimitiveType::Sphere)
       .value("Capsule", engine::PrimitiveType::Capsule)
       .value("Cylinder", engine::PrimitiveType::Cylinder)
       .value("Cube", engine::PrimitiveType::Cube)
       .value("Plane", engine::PrimitiveType::Plane)
       .value("Quad", engine::PrimitiveType::Quad);
-  r.cls<engine::GameObject>("OstrelEngine.GameObject").staticMethod("CreatePrimitive", &engine::CreatePrimitive);
+  r.cls<engine::GameObject>("OstrelEngine.GameObject")
+      .summary("A scene object: name, active flag, transform and components.")
+      .staticMethod("CreatePrimitive", &engine::CreatePrimitive);
 }
 
 }  // namespace platform::face

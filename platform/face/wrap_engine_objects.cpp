@@ -53,6 +53,7 @@ std::shared_ptr<GameObject> InstantiatePrefab(const std::shared_ptr<engine::Pref
 
 void WrapEngineObjects(Registry& r) {
   r.cls<Object>("OstrelEngine.Object")
+      .summary("Base of every engine object: name, identity and destruction.")
       .prop("name", &Object::name, &Object::set_name)
       .method("GetInstanceID", &Object::GetInstanceID)
       .staticMethod("Destroy", [](std::shared_ptr<Object> o) {
@@ -90,15 +91,18 @@ void WrapEngineObjects(Registry& r) {
       .staticMethod("Find", [](std::string_view name) { return GameObject::Find(name); });
 
   r.cls<Component>("OstrelEngine.Component")
+      .summary("Base of everything attached to a scene object.")
       .base<Object>()
       .prop("gameObject", &Component::gameObject)
       .prop("transform", &Component::transform);
 
   r.cls<Behaviour>("OstrelEngine.Behaviour")
+      .summary("A component that can be enabled and disabled.")
       .base<Component>()
       .prop("enabled", &Behaviour::enabled, &Behaviour::set_enabled);
 
   r.cls<Transform>("OstrelEngine.Transform")
+      .summary("The placement of a scene object and its place in the hierarchy.")
       .base<Component>()
       .prop("parent", &Transform::parent,
             [](Transform& t, std::shared_ptr<Transform> p) { t.SetParent(std::move(p)); })

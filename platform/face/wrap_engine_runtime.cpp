@@ -35,6 +35,7 @@ struct DebugTag {};
 
 void WrapEngineRuntime(Registry& r) {
   r.cls<TimeTag>("OstrelEngine.Time")
+      .summary("The game clock: time, frame lengths, time scale and frame count.")
       .prop("time", &Time::time)
       .prop("deltaTime", &Time::deltaTime)
       .prop("unscaledDeltaTime", &Time::unscaledDeltaTime)
@@ -43,6 +44,7 @@ void WrapEngineRuntime(Registry& r) {
       .prop("frameCount", &Time::frameCount);
 
   r.enumeration<RuntimePlatform>("OstrelEngine.RuntimePlatform")
+      .summary("The platforms the engine reports.")
       .value("OSXEditor", RuntimePlatform::OSXEditor)
       .value("OSXPlayer", RuntimePlatform::OSXPlayer)
       .value("WindowsPlayer", RuntimePlatform::WindowsPlayer)
@@ -55,10 +57,12 @@ void WrapEngineRuntime(Registry& r) {
       .value("XboxOne", RuntimePlatform::XboxOne);
 
   r.cls<ApplicationTag>("OstrelEngine.Application")
+      .summary("The running application: its platform and the quit request.")
       .prop("platform", &Application::platform)
       .staticMethod("Quit", &Application::Quit);
 
   r.cls<DebugTag>("OstrelEngine.Debug")
+      .summary("Writes values to the engine log.")
       .staticMethod("Log", &DebugLog<engine::LogLevel::Info>)
       .staticMethod("LogWarning", &DebugLog<engine::LogLevel::Warning>)
       .staticMethod("LogError", &DebugLog<engine::LogLevel::Error>);

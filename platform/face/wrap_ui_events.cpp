@@ -28,6 +28,7 @@ using GameObjectPtr = std::shared_ptr<GameObject>;
 // past the handler sees the module's later changes, as in the engine.
 void WrapUIEvents(Registry& r) {
   r.cls<EventSystem>("OstrelEngine.UI.EventSystem")
+      .summary("The UI's event system: the current selection and the input settings.")
       .base<ui::UIBehaviour>()
       .component()
       .prop("current", [] { return EventSystem::current(); },
@@ -45,9 +46,12 @@ void WrapUIEvents(Registry& r) {
           });
 
   // Only the class: its stored trigger entries are not open to scripts.
-  r.cls<ui::EventTrigger>("OstrelEngine.UI.EventTrigger").base<engine::Behaviour>();
+  r.cls<ui::EventTrigger>("OstrelEngine.UI.EventTrigger")
+      .summary("Base of components that handle UI events.")
+      .base<engine::Behaviour>();
 
   r.cls<RaycastResult>("OstrelEngine.UI.RaycastResult")
+      .summary("One hit of a UI raycast.")
       .field("gameObject", &RaycastResult::gameObject)
       .field("module", &RaycastResult::module)
       .field("distance", &RaycastResult::distance)
@@ -62,6 +66,7 @@ void WrapUIEvents(Registry& r) {
       .method("Clear", &RaycastResult::Clear);
 
   r.cls<BaseEventData>("OstrelEngine.UI.BaseEventData")
+      .summary("Event data shared by every UI event.")
       .prop("used", &BaseEventData::used)
       .method("Use", &BaseEventData::Use)
       .method("Reset", &BaseEventData::Reset)
@@ -69,6 +74,7 @@ void WrapUIEvents(Registry& r) {
       .prop("selectedObject", &BaseEventData::selectedObject, &BaseEventData::set_selectedObject);
 
   r.cls<PointerEventData>("OstrelEngine.UI.PointerEventData")
+      .summary("Event data of a pointer: position, press, drag and scroll.")
       .base<BaseEventData>()
       .field("pointerEnter", &PointerEventData::pointerEnter)
       .prop("pointerPress", &PointerEventData::pointerPress, &PointerEventData::set_pointerPress)
@@ -92,17 +98,20 @@ void WrapUIEvents(Registry& r) {
       .method("IsPointerMoving", &PointerEventData::IsPointerMoving)
       .method("IsScrolling", &PointerEventData::IsScrolling);
   r.enumeration<ui::InputButton>("OstrelEngine.UI.PointerEventData.InputButton")
+      .summary("The pointer buttons.")
       .value("Left", ui::InputButton::Left)
       .value("Right", ui::InputButton::Right)
       .value("Middle", ui::InputButton::Middle);
 
   r.enumeration<ui::MoveDirection>("OstrelEngine.UI.MoveDirection")
+      .summary("The directions of a navigation move.")
       .value("Left", ui::MoveDirection::Left)
       .value("Up", ui::MoveDirection::Up)
       .value("Right", ui::MoveDirection::Right)
       .value("Down", ui::MoveDirection::Down)
       .value("None", ui::MoveDirection::None);
   r.cls<AxisEventData>("OstrelEngine.UI.AxisEventData")
+      .summary("Event data of a navigation move.")
       .base<BaseEventData>()
       .field("moveVector", &AxisEventData::moveVector)
       .field("moveDir", &AxisEventData::moveDir);

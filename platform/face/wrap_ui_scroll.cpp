@@ -38,6 +38,7 @@ std::shared_ptr<ScrollEvent> ScrollbarValueChangedOf(const std::shared_ptr<Scrol
 
 void WrapUIScroll(Registry& r) {
   r.cls<ScrollRectEvent>("OstrelEngine.UI.ScrollRect.ScrollRectEvent")
+      .summary("The event object told of a scroll view's position changes.")
       .method("AddListener",
               [](ScrollRectEvent& ev, Function f) {
                 if (!f) throw std::runtime_error("listener must be a function");
@@ -50,11 +51,13 @@ void WrapUIScroll(Registry& r) {
       .method("Invoke", [](const ScrollRectEvent& ev, Vector2 v) { ev.Invoke(v); });
 
   r.enumeration<ScrollRect::MovementType>("OstrelEngine.UI.ScrollRect.MovementType")
+      .summary("How a scroll view's content behaves at its edges.")
       .value("Unrestricted", ScrollRect::MovementType::Unrestricted)
       .value("Elastic", ScrollRect::MovementType::Elastic)
       .value("Clamped", ScrollRect::MovementType::Clamped);
 
   r.cls<ScrollRect>("OstrelEngine.UI.ScrollRect")
+      .summary("A scroll view: content dragged and scrolled inside a viewport.")
       .base<ui::UIBehaviour>()
       .component()
       .prop("content", &ScrollRect::content, &ScrollRect::set_content)
@@ -76,6 +79,7 @@ void WrapUIScroll(Registry& r) {
       .method("StopMovement", &ScrollRect::StopMovement);
 
   r.enumeration<ui::CanvasUpdate>("OstrelEngine.UI.CanvasUpdate")
+      .summary("The steps of a canvas update.")
       .value("Prelayout", ui::CanvasUpdate::Prelayout)
       .value("Layout", ui::CanvasUpdate::Layout)
       .value("PostLayout", ui::CanvasUpdate::PostLayout)
@@ -83,6 +87,7 @@ void WrapUIScroll(Registry& r) {
       .value("LatePreRender", ui::CanvasUpdate::LatePreRender);
 
   r.cls<ScrollEvent>("OstrelEngine.UI.Scrollbar.ScrollEvent")
+      .summary("The event object told of a scrollbar's value changes.")
       .method("AddListener",
               [](ScrollEvent& ev, Function f) {
                 if (!f) throw std::runtime_error("listener must be a function");
@@ -95,12 +100,14 @@ void WrapUIScroll(Registry& r) {
       .method("Invoke", [](const ScrollEvent& ev, float v) { ev.Invoke(v); });
 
   r.enumeration<Scrollbar::Direction>("OstrelEngine.UI.Scrollbar.Direction")
+      .summary("The directions a scrollbar runs in.")
       .value("LeftToRight", Scrollbar::Direction::LeftToRight)
       .value("RightToLeft", Scrollbar::Direction::RightToLeft)
       .value("BottomToTop", Scrollbar::Direction::BottomToTop)
       .value("TopToBottom", Scrollbar::Direction::TopToBottom);
 
   r.cls<Scrollbar>("OstrelEngine.UI.Scrollbar")
+      .summary("A scrollbar: a handle dragged along a track.")
       .base<ui::UIBehaviour>()
       .component()
       .prop("size", &Scrollbar::size, &Scrollbar::set_size)

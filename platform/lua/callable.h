@@ -118,9 +118,9 @@ struct FnCallable<F, R(P...)> final : Callable {
     }
     return CallWith(L, *args, seq);
   }
-  int Invoke(lua_State* L, int first) const override {
-    return InvokeAll(L, first, std::index_sequence_for<P...>{});
-  }
+  int Invoke(lua_State* L, int first) const override { return InvokeAll(L, first, std::index_sequence_for<P...>{}); }
+
+  std::string Result([[maybe_unused]] lua_State* L) const override { return ResultName<R>(L); }
 
   std::string Signature([[maybe_unused]] lua_State* L) const override {
     const std::string names[] = {Param<P>::Name(L)..., std::string()};

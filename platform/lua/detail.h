@@ -83,6 +83,8 @@ struct Callable {
   virtual std::string Signature(lua_State* L) const = 0;
   // Why Match failed: the parameter position (self included) and the reason.
   virtual std::pair<int, std::string> Mismatch(lua_State* L, int first, int n) const = 0;
+  // "boolean"; empty when nothing is returned.
+  virtual std::string Result(lua_State* L) const = 0;
   int arity = 0;  // parameters, self included
   bool hasSelf = false;
 };
@@ -92,6 +94,8 @@ struct EventAccess {
   virtual ~EventAccess() = default;
   virtual void Add(lua_State* L, void* target, int idx) const = 0;
   virtual void Remove(lua_State* L, void* target, int idx) const = 0;
+  // The handlers' parameters: "(string, integer)".
+  virtual std::string Handler(lua_State* L) const = 0;
 };
 
 enum class MemberKind { Method, Property, Event, Constructor, Meta };
@@ -103,6 +107,7 @@ struct MemberInfo {
   MemberKind kind = MemberKind::Method;
   bool isStatic = false;
   bool allowDestroyed = false;
+  bool isField = false;  // declared with field(): a data member or static variable
   std::vector<std::unique_ptr<Callable>> overloads;
   std::unique_ptr<Callable> getter, setter;
   std::unique_ptr<EventAccess> event;
@@ -118,6 +123,7 @@ struct BaseLink {
 
 struct ClassInfo {
   std::string fullName;
+  std::string summary;  // one line for the script reference
   int typeId = -1;
   int index = -1;
   const std::type_info* type = nullptr;

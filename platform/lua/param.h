@@ -79,6 +79,32 @@ void PushResult(lua_State* L, R&& r) {
   }
 }
 
+// How a value of type R reads in the script reference; empty for none.
+template <class R>
+std::string ResultName([[maybe_unused]] lua_State* L) {
+  using B = std::remove_cvref_t<R>;
+  if constexpr (std::is_void_v<B>)
+    return {};
+  else if constexpr (Builtin<B>)
+    return Conv<B>::Name(L);
+  else if constexpr (std::is_pointer_v<B>)
+    return ClassConv<std::remove_cv_t<std::remove_pointer_t<B>>>::Name(L);
+  else
+    return ClassConv<B>::Name(L);
+}
+
+// "(string, integer)": the parameters a handler of the event receives.
+template <class H>
+struct HandlerSignature;
+template <class R, class... A>
+struct HandlerSignature<Delegate<R(A...)>> {
+  static std::string Get([[maybe_unused]] lua_State* L) {
+    std::string s = "(";
+    ((s += (s.size() > 1 ? ", " : "") + ResultName<A>(L)), ...);
+    return s + ")";
+  }
+};
+
 // A value a Lua callback returned.
 template <class R>
 R ResultFrom(lua_State* L, int idx) {

@@ -56,6 +56,10 @@ struct EventAccessImpl final : EventAccess {
     using H = typename std::remove_reference_t<decltype(ev)>::Handler;
     ev.Remove(Get<H>(L, idx));
   }
+  std::string Handler(lua_State* L) const override {
+    using Ev = std::remove_cvref_t<decltype(std::declval<const EventAccessImpl&>().Of(nullptr))>;
+    return HandlerSignature<typename Ev::Handler>::Get(L);
+  }
 };
 
 template <class G>
@@ -89,6 +93,13 @@ template <class T>
 class ClassBuilder {
  public:
   explicit ClassBuilder(detail::ClassInfo* cls) : cls_(cls) {}
+
+  // The class's one-line summary in the script reference (korvane api).
+  // Given where the class is first bound; a later declaration keeps it.
+  ClassBuilder& summary(std::string text) {
+    if (cls_->summary.empty()) cls_->summary = std::move(text);
+    return *this;
+  }
 
   // Instance methods: member function pointers, or callables taking the
   // object first. A lua_CFunction is called as is, self checked.
@@ -126,6 +137,7 @@ class ClassBuilder {
     if constexpr (std::is_member_object_pointer_v<M>) {
       using V = std::remove_reference_t<decltype(std::declval<T&>().*ptr)>;
       auto* m = Add(std::move(name), detail::MemberKind::Property, false);
+      m->isField = true;
       m->getter = detail::MakeInstance<T>([ptr](T& self) -> const V& { return self.*ptr; });
       if constexpr (!std::is_const_v<V>)
         m->setter = detail::MakeInstance<T>([ptr](T& self, std::remove_const_t<V> v) { self.*ptr = std::move(v); });
@@ -133,6 +145,7 @@ class ClassBuilder {
       static_assert(std::is_pointer_v<M>, "field takes &T::member or &T::staticMember");
       using V = std::remove_pointer_t<M>;
       auto* m = Add(std::move(name), detail::MemberKind::Property, true);
+      m->isField = true;
       m->getter = detail::MakeStatic([ptr]() -> const V& { return *ptr; });
       if constexpr (!std::is_const_v<V>)
         m->setter = detail::MakeStatic([ptr](std::remove_const_t<V> v) { *ptr = std::move(v); });
@@ -180,9 +193,7 @@ class ClassBuilder {
   template <class B>
   ClassBuilder& base() {
     static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
-    cls_->bases.push_back({detail::TypeId<B>(), [](void* p) -> void* {
-                             return static_cast<B*>(static_cast<T*>(p));
-                           }});
+    cls_->bases.push_back({detail::TypeId<B>(), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
     return *this;
   }
   // Scripts may add this class to scene objects (GameObject:AddComponent(T)).
@@ -253,6 +264,10 @@ template <class E>
 class EnumBuilder {
  public:
   explicit EnumBuilder(detail::ClassInfo* cls) : cls_(cls) {}
+  EnumBuilder& summary(std::string text) {
+    if (cls_->summary.empty()) cls_->summary = std::move(text);
+    return *this;
+  }
   EnumBuilder& value(std::string name, E v) {
     cls_->enumValues.emplace_back(std::move(name), static_cast<lua_Integer>(v));
     return *this;
@@ -274,9 +289,7 @@ class Registry {
       c->toObject = [](const void* p) -> const engine::Object* {
         return static_cast<const engine::Object*>(static_cast<const T*>(p));
       };
-      c->fromObject = [](engine::Object* o) -> void* {
-        return static_cast<void*>(dynamic_cast<T*>(o));
-      };
+      c->fromObject = [](engine::Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
     }
     return ClassBuilder<T>(c);
   }
@@ -292,6 +305,13 @@ class Registry {
   // Creates the global tables in the environment (once per environment);
   // throws RegistryError listing every collision.
   void Install(Env& env) const;
+
+  // The script reference as Markdown (docs/script-api.md): one "## Name"
+  // heading per class in name order, its summary, then one list line per
+  // member, each beginning with the member's name in backticks. Installs
+  // the declarations in an environment of its own; throws RegistryError
+  // like Install.
+  std::string Reference() const;
 
  private:
   std::shared_ptr<detail::RegistryData> data_;

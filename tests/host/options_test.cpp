@@ -97,8 +97,9 @@ TEST(ParseArgs, ErrorsNameTheirCause) {
     std::vector<const char*> args;
     const char* message;
   } cases[] = {
-      {{}, "missing command (run)"},
+      {{}, "missing command (run or api)"},
       {{"play", "d"}, "unknown command 'play'"},
+      {{"api", "x"}, "api takes no arguments"},
       {{"run"}, "missing GAME_DIR"},
       {{"run", ""}, "missing GAME_DIR"},
       {{"run", "a", "b"}, "unexpected argument 'b'"},
