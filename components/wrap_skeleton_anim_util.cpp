@@ -7,6 +7,7 @@ namespace App {
 void WrapSkeletonAnimUtil(platform::lua::Registry& r) {
   using S = SkeletonAnimUtil;
   r.cls<S>("App.SkeletonAnimUtil")
+      .summary("Skeletal-animation functions for scripts: animations on tracks, time scale and notifications.")
       .ctor<>()
       .staticMethod("SetAnimation", &S::SetAnimation)
       .staticMethod("SetTimeScale", &S::SetTimeScale)
