@@ -6,6 +6,7 @@ namespace App {
 
 void WrapUIVirticalText(platform::lua::Registry& r) {
   r.cls<UIVirticalText>("UIVirticalText")
+      .summary("A mesh effect that lays a UI text out in vertical columns.")
       .base<platform::ui::BaseMeshEffect>()
       .ctor<>()
       .component()
