@@ -265,14 +265,14 @@ TEST(PackDependencies, LongChainsAreWalkedWithoutRecursion) {
 }
 
 TEST_F(PackTest, AFailureWhileWritingLeavesTheOldOutputAndNoPartialFolder) {
-  Put("lua/main.lua", "v1");
+  Put("lua/main.lua", "v = 1");
   Run();
   // The second bundle's folder would be the first bundle's file: found only
   // when writing.
-  Put("lua/main.lua", "v2");
+  Put("lua/main.lua", "v = 2");
   Put("bundles.json", R"({"bundles":[{"name":"assets/a.ab"},{"name":"assets/a.ab/b.ab"}]})");
   EXPECT_THROW(Run(), PackError);
-  EXPECT_EQ(Plain(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text()), "v1");
+  EXPECT_EQ(Plain(Open("assets/lua.ab")->LoadAsset<TextAsset>("main.lua")->text()), "v = 1");
   EXPECT_FALSE(fs::exists(out_ / "assets" / "a.ab"));
   std::vector<std::string> beside;
   for (auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename().string());
