@@ -14,24 +14,9 @@
 #include "platform/engine/player.h"
 #include "platform/engine/sync_context.h"
 
-namespace {
+#include "bench/alloc_counter.h"
 
-std::atomic<long> g_allocs{0};
-
-}  // namespace
-
-// Counts every allocation of the process; the drain benchmark reads it. GCC
-// cannot see that these pair up and warns about malloc/free behind new/delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using bench::g_allocs;
 
 namespace {
 

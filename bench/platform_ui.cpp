@@ -18,22 +18,9 @@
 #include "platform/ui/rect_transform.h"
 #include "tests/common/ui_rects.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
+#include "bench/alloc_counter.h"
 
-// Counts every allocation of the process. GCC cannot see that these pair up
-// and warns about malloc/free behind new/delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using bench::g_allocs;
 
 namespace {
 
