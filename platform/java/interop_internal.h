@@ -33,5 +33,8 @@ Value GuardJava(F&& f) {
 }
 
 void CountHandle(const std::string& className, int delta);
+// Object handles that reach a Java object, and proxies alive.
+void CountObjectRef(int delta);
+void CountProxy(int delta);
 
 }  // namespace platform::java::internal

@@ -10,8 +10,16 @@ namespace platform::java {
 struct JavaObject::Handle {
   std::string class_name;
   mutable std::mutex lock;
-  std::shared_ptr<JavaInstance> instance;  // null when inert or released
+  std::shared_ptr<JavaInstance> instance;  // null when inert or released; counted while set
   bool released = false;
+
+  void Hold(std::shared_ptr<JavaInstance> i) {
+    instance = std::move(i);
+    internal::CountObjectRef(+1);
+  }
+  ~Handle() {
+    if (instance) internal::CountObjectRef(-1);
+  }
 };
 
 JavaObject::JavaObject(std::string className) {
@@ -30,7 +38,7 @@ JavaObject::JavaObject(std::string className) {
     return Value();
   });
   if (!inst) throw JavaException("java.lang.InstantiationException: " + className);
-  h->instance = std::move(inst);
+  h->Hold(std::move(inst));
   h_ = std::move(h);
 }
 
@@ -39,7 +47,7 @@ JavaObject JavaObject::Wrap(std::shared_ptr<JavaInstance> instance) {
   if (!instance) return o;
   o.h_ = std::make_shared<Handle>();
   o.h_->class_name = instance->className();
-  o.h_->instance = std::move(instance);
+  o.h_->Hold(std::move(instance));
   return o;
 }
 
@@ -76,6 +84,7 @@ void JavaObject::Release() {
     h_->released = true;
     dropped = std::move(h_->instance);
   }
+  if (dropped) internal::CountObjectRef(-1);
   if (!Interop::Enabled()) Interop::Record({"release", h_->class_name, "", {}});
   // `dropped` may be the last reference; it goes here, outside the lock.
 }

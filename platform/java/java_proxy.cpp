@@ -5,9 +5,9 @@
 
 namespace platform::java {
 
-JavaProxy::JavaProxy(std::string javaInterface) : interface_(std::move(javaInterface)) {}
+JavaProxy::JavaProxy(std::string javaInterface) : interface_(std::move(javaInterface)) { internal::CountProxy(+1); }
 
-JavaProxy::~JavaProxy() = default;
+JavaProxy::~JavaProxy() { internal::CountProxy(-1); }
 
 Value JavaProxy::Invoke(const std::string& method, const Args& args) {
   return internal::GuardJava([&] { return OnInvoke(method, args); });

@@ -1,5 +1,7 @@
 #include "platform/java/java_registry.h"
 
+#include <atomic>
+
 #include "platform/java/interop_internal.h"
 
 namespace platform::java {
@@ -9,7 +11,11 @@ struct RegistryState {
   std::mutex lock;
   std::map<std::string, std::shared_ptr<JavaClassImpl>> classes;
   std::map<std::string, int> open_handles;
+  int class_handles = 0;  // the sum of open_handles
 };
+
+std::atomic<int> g_object_refs{0};
+std::atomic<int> g_proxies{0};
 
 RegistryState& State() {
   static RegistryState* s = new RegistryState();  // outlives static handles
@@ -143,6 +149,18 @@ int JavaRegistry::OpenHandles(const std::string& className) {
   return it == s.open_handles.end() ? 0 : it->second;
 }
 
+JavaRegistry::LiveCounts JavaRegistry::Live() {
+  LiveCounts c;
+  {
+    auto& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    c.classHandles = s.class_handles;
+  }
+  c.objectReferences = g_object_refs.load(std::memory_order_acquire);
+  c.proxies = g_proxies.load(std::memory_order_acquire);
+  return c;
+}
+
 void ExpectArgCount(const Args& args, size_t count, const std::string& where) {
   if (args.size() != count)
     throw JavaException("java.lang.NoSuchMethodError: " + where + " takes " + std::to_string(count) +
@@ -156,8 +174,13 @@ void CountHandle(const std::string& className, int delta) {
   std::lock_guard<std::mutex> g(s.lock);
   int& n = s.open_handles[className];
   n += delta;
+  s.class_handles += delta;
   if (n == 0) s.open_handles.erase(className);
 }
+
+void CountObjectRef(int delta) { g_object_refs.fetch_add(delta, std::memory_order_acq_rel); }
+
+void CountProxy(int delta) { g_proxies.fetch_add(delta, std::memory_order_acq_rel); }
 
 }  // namespace internal
 }  // namespace platform::java

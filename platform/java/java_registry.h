@@ -85,6 +85,18 @@ class JavaRegistry {
 
   // JavaClass handles on `className` made and not yet released (any mode).
   static int OpenHandles(const std::string& className);
+
+  // What the interop holds now, for leak checks and long runs: class handles
+  // not yet released (all classes), object handles that still reach a Java
+  // object (the caller's and those the Java side keeps of its arguments),
+  // and proxies alive.
+  struct LiveCounts {
+    int classHandles = 0;
+    int objectReferences = 0;
+    int proxies = 0;
+    friend bool operator==(const LiveCounts&, const LiveCounts&) = default;
+  };
+  static LiveCounts Live();
 };
 
 // Argument checks for implementations: a wrong count raises

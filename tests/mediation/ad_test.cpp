@@ -4,25 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "mediation/android/android_talvoren_bridge.h"
-#include "mediation/internal.h"
-#include "platform/engine/log.h"
-#include "platform/engine/player.h"
 #include "platform/engine/scene.h"
-#include "platform/java/ad_library.h"
-#include "platform/java/interop.h"
-#include "platform/java/json_object.h"
+#include "tests/mediation/android_fixture.h"
 
 namespace {
 
-using namespace Talvoren::Mediation;
-namespace eng = platform::engine;
-namespace jv = platform::java;
+using namespace mediation_test;
 
 jv::AdEventPlan Event(const char* name, double delay) {
   jv::AdEventPlan e;
@@ -38,37 +29,14 @@ jv::AdEventPlan Reward(double delay) {
   return e;
 }
 
-class AdTest : public ::testing::Test {
+class AdTest : public AndroidFixture {
  protected:
   void SetUp() override {
-    eng::Log::SetStderr(false);
-    jv::JavaRegistry::Clear();
-    jv::Interop::SetEnabled(true);
-    jv::RegisterJsonObject();
-    lib = jv::RegisterAdLibrary();
-    Internal::ResetDispatcherForTesting();
-    Internal::ResetRouterForTesting();
-    Internal::CaptureOstrelSynchronizationContext();
+    AndroidFixture::SetUp();
     loader = Internal::NewAdNative(bridge);
   }
-  void TearDown() override {
-    player.Step();
-    player.DestroyScene();
-    Internal::ResetRouterForTesting();
-    Internal::ResetDispatcherForTesting();
-    lib.reset();
-    jv::JavaRegistry::Clear();
-    jv::Interop::FollowPlatform();
-  }
-  void StepUntil(const std::function<bool()>& done, int frames = 100) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      player.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  static TalvorenAdRequestPtr Request(int64_t spaceId = 1001) {
-    return TalvorenAdRequest::Builder().WithSpaceId(spaceId).Build();
-  }
+  void BeforeRelease() override { loader.reset(); }
+
   // An ad registered under `id` over the bridge, without the library.
   TalvorenRewardVideoAdPtr Ad(const std::string& id, int64_t spaceId = 1001) {
     auto ad = Internal::CreateRewardVideoAd(bridge, Internal::MakeHandle(id), spaceId);
@@ -87,9 +55,6 @@ class AdTest : public ::testing::Test {
     ad->Closed.Add([&log] { log.push_back("Closed"); });
   }
 
-  eng::Player player{eng::PlayerSettings{10, false, 1}};  // 0.1 s frames
-  std::shared_ptr<jv::AdLibrary> lib;
-  std::shared_ptr<AndroidTalvorenBridge> bridge = std::make_shared<AndroidTalvorenBridge>();
   std::shared_ptr<TalvorenAdNative> loader;
 };
 

@@ -5,53 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "mediation/internal.h"
-#include "platform/engine/log.h"
-#include "platform/engine/player.h"
-#include "platform/java/ad_library.h"
-#include "platform/java/interop.h"
-#include "platform/java/json_object.h"
+#include "tests/mediation/android_fixture.h"
 
 namespace {
 
-using namespace Talvoren::Mediation;
-namespace eng = platform::engine;
-namespace jv = platform::java;
+using namespace mediation_test;
 
-class AndroidBridgeTest : public ::testing::Test {
+class AndroidBridgeTest : public AndroidFixture {
  protected:
-  void SetUp() override {
-    eng::Log::SetStderr(false);
-    jv::JavaRegistry::Clear();
-    jv::Interop::SetEnabled(true);
-    jv::RegisterJsonObject();
-    lib = jv::RegisterAdLibrary();
-    Internal::ResetDispatcherForTesting();
-    Internal::CaptureOstrelSynchronizationContext();
-  }
-  void TearDown() override {
-    player.Step();
-    player.DestroyScene();
-    Internal::ResetDispatcherForTesting();
-    lib.reset();
-    jv::JavaRegistry::Clear();
-    jv::Interop::FollowPlatform();
-  }
-  void StepUntil(const std::function<bool()>& done, int frames = 60) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      player.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  static TalvorenAdRequestPtr Request(int64_t spaceId = 1001) {
-    return TalvorenAdRequest::Builder().WithSpaceId(spaceId).Build();
-  }
-
   // What one load delivered, each entry tagged with whether it ran on the
   // main thread.
   struct Answers {
@@ -70,10 +34,6 @@ class AndroidBridgeTest : public ::testing::Test {
           a.got.push_back("fail:" + e->Code() + ":" + e->Message());
         });
   }
-
-  eng::Player player{eng::PlayerSettings{10, false, 1}};
-  std::shared_ptr<jv::AdLibrary> lib;
-  std::shared_ptr<AndroidTalvorenBridge> bridge = std::make_shared<AndroidTalvorenBridge>();
 };
 
 TEST_F(AndroidBridgeTest, StartSendsTheFifteenArgumentsInOrderWithoutNullTexts) {

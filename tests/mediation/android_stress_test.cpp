@@ -7,29 +7,17 @@
 #include <thread>
 #include <vector>
 
-#include "mediation/android/android_talvoren_bridge.h"
-#include "mediation/internal.h"
-#include "platform/engine/log.h"
-#include "platform/engine/player.h"
-#include "platform/java/ad_library.h"
-#include "platform/java/interop.h"
-#include "platform/java/json_object.h"
+#include "tests/mediation/android_fixture.h"
 
 namespace {
 
-using namespace Talvoren::Mediation;
-namespace eng = platform::engine;
-namespace jv = platform::java;
+using namespace mediation_test;
 
 TEST(AndroidBridgeStress, MixedOutcomesFromSeveralThreadsAreEachAnsweredOnce) {
-  eng::Log::SetStderr(false);
-  jv::JavaRegistry::Clear();
-  jv::Interop::SetEnabled(true);
-  jv::RegisterJsonObject();
   eng::Player player{eng::PlayerSettings{100, false, 1}};
   const int listenersBefore = AndroidTalvorenBridge::LiveLoadListenerCount();
+  std::shared_ptr<jv::AdLibrary> lib = OpenSimulatedAndroid();
   {
-    auto lib = jv::RegisterAdLibrary();
     Internal::ResetDispatcherForTesting();
     Internal::CaptureOstrelSynchronizationContext();
     auto bridge = std::make_shared<AndroidTalvorenBridge>();
@@ -85,9 +73,10 @@ TEST(AndroidBridgeStress, MixedOutcomesFromSeveralThreadsAreEachAnsweredOnce) {
   }
   Internal::ResetDispatcherForTesting();
   player.DestroyScene();
-  jv::JavaRegistry::Clear();  // the library keeps its calls' arguments until it goes
+  CloseSimulatedAndroid(lib);
   EXPECT_EQ(AndroidTalvorenBridge::LiveLoadListenerCount(), listenersBefore);
-  jv::Interop::FollowPlatform();
+  // Every request's JSON object, listener proxy and class handle is gone.
+  EXPECT_EQ(jv::JavaRegistry::Live(), jv::JavaRegistry::LiveCounts{});
 }
 
 }  // namespace

@@ -219,6 +219,38 @@ TEST_F(InteropTest, ReleaseEndsTheHandleForEveryCopy) {
   EXPECT_THROW(off.CallStatic("echo"), JavaException);
 }
 
+TEST_F(InteropTest, LiveCountsFollowEveryHandleTheJavaSideKeepsAndEveryProxy) {
+  using Live = JavaRegistry::LiveCounts;
+  ASSERT_EQ(JavaRegistry::Live(), Live{});
+  // The Java side keeps what it is handed, as a library keeps a listener.
+  auto cls = std::make_shared<JavaClassImpl>();
+  auto kept = std::make_shared<Args>();
+  cls->Static("keep", [kept](const Args& a) {
+        kept->insert(kept->end(), a.begin(), a.end());
+        return Value();
+      })
+      .Constructor([] { return std::make_shared<JavaInstance>("com.x.Thing"); });
+  JavaRegistry::Register("com.x.Keeper", cls);
+  {
+    JavaClass keeper("com.x.Keeper");
+    JavaObject thing("com.x.Keeper");
+    auto proxy = std::make_shared<JavaProxy>("com.x.Listener");
+    EXPECT_EQ(JavaRegistry::Live(), (Live{1, 1, 1}));
+    keeper.CallStatic("keep", thing, proxy);
+    thing.Release();
+    thing.Release();  // counted once
+    EXPECT_EQ(JavaRegistry::Live(), (Live{1, 1, 1}));  // the Java side's own reference
+  }
+  EXPECT_EQ(JavaRegistry::Live(), (Live{0, 1, 1}));
+  kept->clear();
+  EXPECT_EQ(JavaRegistry::Live(), Live{});
+
+  // Inert handles reach nothing.
+  Interop::SetEnabled(false);
+  JavaObject inert("com.x.Keeper");
+  EXPECT_EQ(JavaRegistry::Live().objectReferences, 0);
+}
+
 TEST_F(InteropTest, ObjectsAreMadeByNameAndCalled) {
   auto cls = std::make_shared<JavaClassImpl>();
   cls->Constructor([] {
