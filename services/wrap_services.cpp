@@ -7,6 +7,10 @@ void WrapServices(platform::lua::Registry& r) {
   WrapNativeResp(r);
   WrapOAIDozv(r);
   WrapCTapTap(r);
+  WrapWrapper(r);
+  WrapAccount(r);
+  WrapPay(r);
+  WrapOaid(r);
 }
 
 }  // namespace App

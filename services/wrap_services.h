@@ -11,6 +11,10 @@ void WrapAndroidKorvaneUtils(platform::lua::Registry& r);
 void WrapNativeResp(platform::lua::Registry& r);
 void WrapOAIDozv(platform::lua::Registry& r);
 void WrapCTapTap(platform::lua::Registry& r);
+void WrapWrapper(platform::lua::Registry& r);
+void WrapAccount(platform::lua::Registry& r);
+void WrapPay(platform::lua::Registry& r);
+void WrapOaid(platform::lua::Registry& r);
 
 // All of the above.
 void WrapServices(platform::lua::Registry& r);

@@ -14,6 +14,7 @@ struct AppState {
   std::mutex lock;
   AppSettings settings;
   std::atomic<bool> quit{false};
+  std::vector<std::string> openedURLs;  // under lock
 };
 
 AppState& S() {
@@ -68,6 +69,24 @@ std::string Application::persistentDataPath() { return Copy().persistentDataPath
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
 void Application::ClearQuitRequest() { S().quit = false; }
+
+void Application::OpenURL(const std::string& url) {
+  auto& s = S();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.openedURLs.push_back(url);
+}
+
+std::vector<std::string> Application::openedURLs() {
+  auto& s = S();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.openedURLs;
+}
+
+void Application::ClearOpenedURLs() {
+  auto& s = S();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.openedURLs.clear();
+}
 
 std::string_view SystemLanguageName(SystemLanguage language) {
   auto i = static_cast<size_t>(language);

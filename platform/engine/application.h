@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::engine {
 
@@ -61,6 +62,12 @@ class Application {
   static bool quitRequested();
   // A new run starts without a quit request (the player does this).
   static void ClearQuitRequest();
+
+  // Hands url to the device to open outside the game. Headless, nothing
+  // opens: the links are kept, in order, for tests to read.
+  static void OpenURL(const std::string& url);
+  static std::vector<std::string> openedURLs();
+  static void ClearOpenedURLs();
 };
 
 // Names as the enumerators are spelt ("ChineseSimplified").
