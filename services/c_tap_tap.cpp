@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <rapidjson/error/en.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "services/android_korvane_utils.h"
@@ -31,6 +34,16 @@ void Queue(const char* where, std::function<void()> action) {
   } catch (const std::exception& e) {
     Log::Error(fmt::format("[CTapTap] {} 异常: {}", where, e.what()));
   }
+}
+
+// An SDK answer handler that takes the first answer only: a call answered
+// twice must not answer the script twice.
+template <class R, class F>
+std::function<void(R)> FirstAnswer(F handler) {
+  auto taken = std::make_shared<std::atomic<bool>>(false);
+  return [taken, handler = std::move(handler)](R r) {
+    if (!taken->exchange(true)) handler(std::move(r));
+  };
 }
 
 // A member of the configuration read as text: absent gives "", another type
@@ -151,7 +164,17 @@ void CTapTap::Init() {
   }
   auto sdk = Sdk();
   sdk->RegisterInitListener(callback);
-  sdk->Init(std::move(core), {java::StoreComplianceOptions{}, std::move(events)});
+  try {
+    sdk->Init(std::move(core), {java::StoreComplianceOptions{}, std::move(events)});
+  } catch (...) {
+    // Not started: a later Init tries again with a fresh listener.
+    {
+      std::lock_guard<std::mutex> g(initLock_);
+      initCallback_.reset();
+    }
+    sdk->UnregisterInitListener(callback);
+    throw;
+  }
   initStarted_ = true;
   Log::Info("[CTapTap] Brenvik Init 已发起, clientId=" + clientId);
 }
@@ -163,8 +186,9 @@ void CTapTap::OnSdkInitSuccess() {
       std::lock_guard<std::mutex> g(initLock_);
       callback.swap(initCallback_);
     }
+    if (!callback) return;  // the start-up was answered already
     auto sdk = Sdk();
-    if (callback) sdk->UnregisterInitListener(callback);
+    sdk->UnregisterInitListener(callback);
     // Listening before the service says it is ready, so no code is lost.
     std::weak_ptr<CTapTap> weak = weak_from_this();
     sdk->RegisterComplianceCallback([weak](int32_t code, std::optional<std::string> msg) {
@@ -184,7 +208,8 @@ void CTapTap::OnSdkInitFail(int32_t errorCode, const std::optional<std::string>&
       std::lock_guard<std::mutex> g(initLock_);
       callback.swap(initCallback_);
     }
-    if (callback) Sdk()->UnregisterInitListener(callback);
+    if (!callback) return;  // the start-up was answered already
+    Sdk()->UnregisterInitListener(callback);
     Log::Error(fmt::format("[CTapTap] Brenvik 初始化失败: code={}, msg={}", errorCode, errorMsg.value_or("")));
   } catch (const std::exception& e) {
     Log::Error(fmt::format("[CTapTap] OnSdkInitFail 异常: {}", e.what()));
@@ -234,21 +259,21 @@ void CTapTap::LoginAsync(LoginCallback func) {
   using Result = java::StoreResult<std::optional<java::StoreAccount>>;
   auto self = shared_from_this();
   Guard(func, [&] {
-    Sdk()->GetCurrentAccount([self, func](Result current) {
+    Sdk()->GetCurrentAccount(FirstAnswer<Result>([self, func](Result current) {
       Guard(func, [&] {
         if (current.kind != Result::Kind::Ok)
           return LoginFailed(func, current.kind == Result::Kind::Cancelled, current.error);
         if (current.value && !current.value->openId.empty()) return self->LoginSucceeded(*current.value, func);
-        Sdk()->Login({"basic_info"}, [self, func](Result login) {
-          Guard(func, [&] {
-            if (login.kind != Result::Kind::Ok)
-              return LoginFailed(func, login.kind == Result::Kind::Cancelled, login.error);
-            if (!login.value || login.value->openId.empty()) return AnswerLogin(func, false, "");
-            self->LoginSucceeded(*login.value, func);
-          });
-        });
+        Sdk()->Login({"basic_info"}, FirstAnswer<Result>([self, func](Result login) {
+                       Guard(func, [&] {
+                         if (login.kind != Result::Kind::Ok)
+                           return LoginFailed(func, login.kind == Result::Kind::Cancelled, login.error);
+                         if (!login.value || login.value->openId.empty()) return AnswerLogin(func, false, "");
+                         self->LoginSucceeded(*login.value, func);
+                       });
+                     }));
       });
-    });
+    }));
   });
 }
 
@@ -326,37 +351,53 @@ void CTapTap::AskPayment(bool submit, const std::optional<std::string>& args, Fl
     });
   };
   const int64_t a = *amount;
+  // The SDK call itself may raise: answered false like an error it sends.
+  auto raised = [&answer](const char* where, const std::exception& e) {
+    Log::Error(fmt::format("[CTapTap] {} 异常: {}", where, e.what()));
+    answer(where, false);
+  };
   if (!submit) {
-    Sdk()->CheckPaymentLimit(a, [a, answer](java::StoreResult<std::optional<java::PaymentLimitResult>> r) {
-      try {
-        if (r.kind != decltype(r)::Kind::Ok) {
-          Log::Error("[CTapTap] CheckPaymentLimit 异常: " + r.error);
-          return answer("CheckPaymentLimit", false);
-        }
-        bool canPay = r.value && r.value->status == 1;
-        Log::Info(fmt::format("[CTapTap] CheckPaymentLimit: amount={}, status={}, canPay={}", a,
-                              r.value ? std::to_string(r.value->status) : "", canPay ? "True" : "False"));
-        answer("CheckPaymentLimit", canPay);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("[CTapTap] CheckPaymentLimit 异常: ") + e.what());
-        answer("CheckPaymentLimit", false);
-      }
-    });
+    using Limit = java::StoreResult<std::optional<java::PaymentLimitResult>>;
+    try {
+      Sdk()->CheckPaymentLimit(
+          a, FirstAnswer<Limit>([a, answer](Limit r) {
+            try {
+              if (r.kind != decltype(r)::Kind::Ok) {
+                Log::Error("[CTapTap] CheckPaymentLimit 异常: " + r.error);
+                return answer("CheckPaymentLimit", false);
+              }
+              bool canPay = r.value && r.value->status == 1;
+              Log::Info(fmt::format("[CTapTap] CheckPaymentLimit: amount={}, status={}, canPay={}", a,
+                                    r.value ? std::to_string(r.value->status) : "", canPay ? "True" : "False"));
+              answer("CheckPaymentLimit", canPay);
+            } catch (const std::exception& e) {
+              Log::Error(std::string("[CTapTap] CheckPaymentLimit 异常: ") + e.what());
+              answer("CheckPaymentLimit", false);
+            }
+          }));
+    } catch (const std::exception& e) {
+      raised("CheckPaymentLimit", e);
+    }
     return;
   }
-  Sdk()->SubmitPayment(a, [a, answer](java::StoreResult<bool> r) {
-    try {
-      if (r.kind != java::StoreResult<bool>::Kind::Ok) {
-        Log::Error("[CTapTap] SubmitPayment 异常: " + r.error);
-        return answer("SubmitPayment", false);
-      }
-      Log::Info(fmt::format("[CTapTap] SubmitPayment 成功: amount={}", a));
-      answer("SubmitPayment", true);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("[CTapTap] SubmitPayment 异常: ") + e.what());
-      answer("SubmitPayment", false);
-    }
-  });
+  using Submit = java::StoreResult<bool>;
+  try {
+    Sdk()->SubmitPayment(a, FirstAnswer<Submit>([a, answer](Submit r) {
+                           try {
+                             if (r.kind != Submit::Kind::Ok) {
+                               Log::Error("[CTapTap] SubmitPayment 异常: " + r.error);
+                               return answer("SubmitPayment", false);
+                             }
+                             Log::Info(fmt::format("[CTapTap] SubmitPayment 成功: amount={}", a));
+                             answer("SubmitPayment", true);
+                           } catch (const std::exception& e) {
+                             Log::Error(std::string("[CTapTap] SubmitPayment 异常: ") + e.what());
+                             answer("SubmitPayment", false);
+                           }
+                         }));
+  } catch (const std::exception& e) {
+    raised("SubmitPayment", e);
+  }
 }
 
 void CTapTap::ReportCharge(const std::optional<std::string>& args) {

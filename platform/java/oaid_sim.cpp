@@ -9,7 +9,7 @@ namespace platform::java {
 OaidSettings OaidSettings::FromSection(const SimValue* section) {
   OaidSettings s;
   if (!section) return s;
-  SectionReader r(*section, "oaid", {"outcome", "id", "error", "delay"});
+  SectionReader r(*section, "oaid", {"outcome", "id", "error", "delay", "throw", "twice"});
   auto outcome = r.Choice("outcome", {"id", "empty", "null", "error", "silent"}, "id");
   s.outcome = outcome == "empty"    ? Outcome::Empty
               : outcome == "null"   ? Outcome::Null
@@ -19,6 +19,8 @@ OaidSettings OaidSettings::FromSection(const SimValue* section) {
   s.id = r.Text("id", s.id);
   s.error = r.Text("error", s.error);
   s.delay = r.Seconds("delay", 0);
+  if (r.Has("throw")) s.throws = r.Text("throw", "");
+  s.twice = r.Flag("twice", false);
   return s;
 }
 
@@ -36,28 +38,30 @@ std::shared_ptr<OaidSimulation> RegisterOaidLibrary(OaidSettings settings) {
       throw JavaException("java.lang.ClassCastException: " + where + " needs a " + kOaidGetterInterface);
     sim->CountRequest();
     const OaidSettings& s = sim->settings();
+    if (s.throws) throw JavaException(*s.throws);
     if (s.outcome == OaidSettings::Outcome::Silent) return {};
-    sim->thread().Post(s.delay, [getter, s] {
-      switch (s.outcome) {
-        case OaidSettings::Outcome::Id:
-          getter->Invoke("onOAIDGetComplete", {Value(s.id)});
-          break;
-        case OaidSettings::Outcome::Empty:
-          getter->Invoke("onOAIDGetComplete", {Value("")});
-          break;
-        case OaidSettings::Outcome::Null:
-          getter->Invoke("onOAIDGetComplete", {Value()});
-          break;
-        case OaidSettings::Outcome::Error: {
-          auto error = std::make_shared<JavaInstance>("java.lang.Exception");
-          error->Method("toString", [text = s.error](const Args&) -> Value { return text; });
-          getter->Invoke("onOAIDGetError", {Value(error->Self())});
-          break;
+    for (int i = s.twice ? 2 : 1; i > 0; --i)
+      sim->thread().Post(s.delay, [getter, s] {
+        switch (s.outcome) {
+          case OaidSettings::Outcome::Id:
+            getter->Invoke("onOAIDGetComplete", {Value(s.id)});
+            break;
+          case OaidSettings::Outcome::Empty:
+            getter->Invoke("onOAIDGetComplete", {Value("")});
+            break;
+          case OaidSettings::Outcome::Null:
+            getter->Invoke("onOAIDGetComplete", {Value()});
+            break;
+          case OaidSettings::Outcome::Error: {
+            auto error = std::make_shared<JavaInstance>("java.lang.Exception");
+            error->Method("toString", [text = s.error](const Args&) -> Value { return text; });
+            getter->Invoke("onOAIDGetError", {Value(error->Self())});
+            break;
+          }
+          case OaidSettings::Outcome::Silent:
+            break;
         }
-        case OaidSettings::Outcome::Silent:
-          break;
-      }
-    });
+      });
     return {};
   });
   JavaRegistry::Register(kOaidDeviceIdClass, std::move(cls));

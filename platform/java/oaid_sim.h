@@ -2,9 +2,11 @@
 // The simulated OAID library: DeviceID.getOAID(context, IGetter) answers once
 // per request, on the library's own thread after the set delay in the
 // player's clock, with an id, an empty or null id, an error object (its
-// "toString" gives the set text) or never.
+// "toString" gives the set text) or never; or, as faults, twice or by
+// raising in the call.
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/library_thread.h"
@@ -21,6 +23,8 @@ struct OaidSettings {
   std::string id = "8f9c2d1e-5a4b-4c3d-9e8f-0a1b2c3d4e5f";
   std::string error = "java.lang.UnsupportedOperationException: OAID is not supported on this device";
   double delay = 0;
+  std::optional<std::string> throws;  // getOAID raises this Java exception and sends nothing
+  bool twice = false;                 // each request is answered twice
 
   // Section "oaid" (none: the defaults); raises SimulationError.
   static OaidSettings FromSection(const SimValue* section);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/java/java_exception.h"
 #include "platform/java/sim_section.h"
 
 namespace platform::java {
@@ -50,9 +51,10 @@ std::string FlatObject(const SimValue& v, const std::string& what) {
 StoreSettings StoreSettings::FromSection(const SimValue* section) {
   StoreSettings s;
   if (!section) return s;
-  SectionReader r(*section, "store",
-                  {"delay", "init", "initCode", "initMessage", "signedIn", "login", "loginError", "account",
-                   "compliance", "paymentLimit", "paymentStatus", "paymentError", "submitPayment", "submitError"});
+  SectionReader r(
+      *section, "store",
+      {"delay", "init", "initCode", "initMessage", "signedIn", "login", "loginError", "account", "compliance",
+       "paymentLimit", "paymentStatus", "paymentError", "submitPayment", "submitError", "faults"});
   s.delay = r.Seconds("delay", 0);
   s.init = r.Choice("init", {"success", "fail"}, "success") == "fail" ? Init::Fail : Init::Success;
   s.initCode = r.Int("initCode", s.initCode);
@@ -89,7 +91,31 @@ StoreSettings StoreSettings::FromSection(const SimValue* section) {
   s.submitPayment =
       r.Choice("submitPayment", {"success", "error"}, "success") == "error" ? Submit::Error : Submit::Success;
   s.submitError = r.Text("submitError", s.submitError);
+  if (const auto* faults = r.Find("faults")) {
+    for (const auto& [call, v] : faults->AsObject(r.Name("faults"))) {
+      const std::string where = "store.faults." + call;
+      const auto& calls = FaultCalls();
+      if (std::find(calls.begin(), calls.end(), call) == calls.end()) {
+        std::string names;
+        for (auto& c : calls) names += (names.empty() ? "\"" : ", \"") + c + "\"";
+        v.Fail(where + " names no answering call of the store SDK; they are " + names);
+      }
+      SectionReader fr(v, where, {"throw", "answer", "delay"});
+      Fault f;
+      if (fr.Has("throw")) f.throws = fr.Text("throw", "");
+      auto answer = fr.Choice("answer", {"once", "twice", "never"}, "once");
+      f.answers = answer == "never" ? 0 : answer == "twice" ? 2 : 1;
+      if (fr.Has("delay")) f.delay = fr.Seconds("delay", 0);
+      s.faults.emplace(call, std::move(f));
+    }
+  }
   return s;
+}
+
+const std::vector<std::string>& StoreSettings::FaultCalls() {
+  static const std::vector<std::string> calls = {"init",       "currentAccount", "login",
+                                                 "compliance", "paymentLimit",   "submitPayment"};
+  return calls;
 }
 
 StoreSimulation::StoreSimulation(StoreSettings settings)
@@ -151,12 +177,22 @@ std::optional<StoreAccount> StoreSimulation::Account() const {
   return StoreAccount{settings_.account.openid, settings_.account.name, AccountJson()};
 }
 
+const StoreSettings::Fault& StoreSimulation::Enter(std::string_view call) const {
+  static const StoreSettings::Fault kNone;
+  auto it = settings_.faults.find(call);
+  const StoreSettings::Fault& f = it == settings_.faults.end() ? kNone : it->second;
+  if (f.throws) throw JavaException(*f.throws);
+  return f;
+}
+
 // The job holds the simulation, not the thread, so the thread never owns itself.
-void StoreSimulation::Later(std::function<void(StoreSimulation&)> job, double extra) {
+void StoreSimulation::Later(const StoreSettings::Fault& fault, std::function<void(StoreSimulation&)> job,
+                            double extra) {
   std::weak_ptr<StoreSimulation> weak = weak_from_this();
-  thread_.Post(settings_.delay + extra, [weak, job = std::move(job)] {
-    if (auto self = weak.lock()) job(*self);
-  });
+  for (int i = 0; i < fault.answers; ++i)
+    thread_.Post(fault.delay.value_or(settings_.delay) + extra, [weak, job] {
+      if (auto self = weak.lock()) job(*self);
+    });
 }
 
 void StoreSimulation::RegisterInitListener(std::shared_ptr<StoreInitListener> listener) {
@@ -186,13 +222,14 @@ void StoreSimulation::Init(StoreCoreOptions core, std::vector<StoreModuleOptions
     else
       line += "compliance";
   }
+  Record(std::move(line));
+  const auto& fault = Enter("init");
   {
     std::lock_guard<std::mutex> g(simLock_);
     core_ = std::move(core);
     modules_ = std::move(modules);
   }
-  Record(std::move(line));
-  Later([](StoreSimulation& s) {
+  Later(fault, [](StoreSimulation& s) {
     std::vector<std::shared_ptr<StoreInitListener>> listeners;
     {
       std::lock_guard<std::mutex> g(s.simLock_);
@@ -209,7 +246,7 @@ void StoreSimulation::Init(StoreCoreOptions core, std::vector<StoreModuleOptions
 
 void StoreSimulation::GetCurrentAccount(AccountDone done) {
   Record("currentAccount");
-  Later([done = std::move(done)](StoreSimulation& s) {
+  Later(Enter("currentAccount"), [done = std::move(done)](StoreSimulation& s) {
     done(StoreResult<std::optional<StoreAccount>>::Ok(s.signedIn() ? s.Account() : std::nullopt));
   });
 }
@@ -218,7 +255,7 @@ void StoreSimulation::Login(std::vector<std::string> scopes, AccountDone done) {
   std::string line = "login";
   for (auto& sc : scopes) line += " " + sc;
   Record(std::move(line));
-  Later([done = std::move(done)](StoreSimulation& s) {
+  Later(Enter("login"), [done = std::move(done)](StoreSimulation& s) {
     using R = StoreResult<std::optional<StoreAccount>>;
     switch (s.settings_.login) {
       case StoreSettings::Login::Success: {
@@ -259,8 +296,10 @@ void StoreSimulation::RegisterComplianceCallback(ComplianceCallback callback) {
 
 void StoreSimulation::StartCompliance(std::string userId) {
   Record("startCompliance " + userId);
+  const auto& fault = Enter("compliance");
   for (const auto& c : settings_.compliance) {
     Later(
+        fault,
         [c](StoreSimulation& s) {
           ComplianceCallback cb;
           {
@@ -278,7 +317,7 @@ void StoreSimulation::ExitCompliance() { Record("exitCompliance"); }
 
 void StoreSimulation::CheckPaymentLimit(int64_t amount, LimitDone done) {
   Record("checkPaymentLimit " + std::to_string(amount));
-  Later([done = std::move(done)](StoreSimulation& s) {
+  Later(Enter("paymentLimit"), [done = std::move(done)](StoreSimulation& s) {
     using R = StoreResult<std::optional<PaymentLimitResult>>;
     switch (s.settings_.paymentLimit) {
       case StoreSettings::Limit::Result:
@@ -296,7 +335,7 @@ void StoreSimulation::CheckPaymentLimit(int64_t amount, LimitDone done) {
 
 void StoreSimulation::SubmitPayment(int64_t amount, SubmitDone done) {
   Record("submitPayment " + std::to_string(amount));
-  Later([done = std::move(done)](StoreSimulation& s) {
+  Later(Enter("submitPayment"), [done = std::move(done)](StoreSimulation& s) {
     if (s.settings_.submitPayment == StoreSettings::Submit::Success)
       done(StoreResult<bool>::Ok(true));
     else

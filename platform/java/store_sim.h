@@ -34,6 +34,13 @@ struct StoreSettings {
   enum class Login { Success, Cancel, Error, None };
   enum class Limit { Result, None, Error };
   enum class Submit { Success, Error };
+  // A fault of one answering call ("init", "currentAccount", "login",
+  // "compliance", "paymentLimit", "submitPayment").
+  struct Fault {
+    std::optional<std::string> throws;  // the call raises this Java exception and does nothing else
+    int answers = 1;                    // 0: never answered; 2: answered twice
+    std::optional<double> delay;        // instead of the section's delay
+  };
 
   double delay = 0;
   Init init = Init::Success;
@@ -49,7 +56,10 @@ struct StoreSettings {
   std::string paymentError = "payment limit service unavailable";
   Submit submitPayment = Submit::Success;
   std::string submitError = "payment submission failed";
+  std::map<std::string, Fault, std::less<>> faults;
 
+  // The calls a fault can name.
+  static const std::vector<std::string>& FaultCalls();
   // Section "store" (none: the defaults); raises SimulationError.
   static StoreSettings FromSection(const SimValue* section);
 };
@@ -87,7 +97,10 @@ class StoreSimulation final : public StoreSdk, public std::enable_shared_from_th
  private:
   void Record(std::string line);
   std::optional<StoreAccount> Account() const;
-  void Later(std::function<void(StoreSimulation&)> job, double extra = 0);
+  // Raises the call's planned exception, if any; its fault (or none).
+  const StoreSettings::Fault& Enter(std::string_view call) const;
+  // Posts `job` as many times as the fault answers, after its delay.
+  void Later(const StoreSettings::Fault& fault, std::function<void(StoreSimulation&)> job, double extra = 0);
 
   const StoreSettings settings_;
   engine::LibraryThread thread_;

@@ -20,14 +20,17 @@ TEST(SimulatedSections, EveryKeyOfTheServicesSectionsIsAccepted) {
     "utils": {"classes": ["a.B"], "channel": null, "comment": "c", "unique": "u", "deviceInfo": "{}",
               "battery": 1, "fail": ["installApk", "getbattery"]},
     "channelReader": {"channel": "cn", "fail": false},
-    "oaid": {"outcome": "error", "id": "x", "error": "e", "delay": 1.5},
+    "oaid": {"outcome": "error", "id": "x", "error": "e", "delay": 1.5, "throw": "t", "twice": true},
     "store": {"delay": 0, "init": "fail", "initCode": 3, "initMessage": null, "signedIn": true,
               "login": "none", "loginError": "e",
               "account": {"openid": "o", "unionid": "u", "name": "n", "avatar": "", "email": "",
                           "access_token": {"kid": "k", "expires": 7200, "ok": true, "none": null}},
               "compliance": [{"code": 1030, "message": null, "delay": 2}],
               "paymentLimit": "none", "paymentStatus": 0, "paymentError": "e",
-              "submitPayment": "error", "submitError": "e"},
+              "submitPayment": "error", "submitError": "e",
+              "faults": {"init": {"throw": "t"}, "currentAccount": {"answer": "never"},
+                         "login": {"answer": "twice", "delay": 3}, "compliance": {"answer": "once"},
+                         "paymentLimit": {}, "submitPayment": {"delay": 0}}},
     "nativeResults": {"object": "Glue", "results": [{"at": 1, "method": "WxMini", "text": ""}]}
   })")));
 }
@@ -55,6 +58,13 @@ TEST(SimulatedSections, MalformedSectionsAreRefusedWithLineAndReason) {
       {"{\"store\": {\"account\": {\"access_token\": {\"k\": [1]}}}}", 1,
        "store.account.access_token.k must be a text, a number, a flag or null"},
       {"{\"store\": {\"account\": {\"openid\": 7}}}", 1, "store.account.openid must be a text, not a number"},
+      {"{\"store\": {\"faults\": {\"logout\": {}}}}", 1,
+       "store.faults.logout names no answering call of the store SDK; they are \"init\", \"currentAccount\", "
+       "\"login\", \"compliance\", \"paymentLimit\", \"submitPayment\""},
+      {"{\"store\": {\"faults\": {\"login\": {\"answer\": \"thrice\"}}}}", 1,
+       "store.faults.login.answer must be one of \"once\", \"twice\", \"never\""},
+      {"{\"store\": {\"faults\":\n {\"login\": {\"throws\": \"x\"}}}}", 2, "unknown key \"throws\" in store.faults.login"},
+      {"{\"oaid\": {\"twice\": 2}}", 1, "oaid.twice must be true or false, not a number"},
       {"{\"nativeResults\": {\"results\": [{\"at\": 1}]}}", 1, "nativeResults.results[0].method is missing"},
       {"{\"nativeResults\": {\"results\": [{\"method\": \"MobPreVerify\"}]}}", 1,
        "nativeResults.results[0].method must be one of \"AliAuth\", \"WxLogin\", \"WxShare\", \"Wxpay\", \"WxMini\", "

@@ -159,6 +159,37 @@ TEST_F(LogToFileTest, AFailingDiskDropsWithOneWarningAndRecovers) {
   EXPECT_NE(records[0].find("Message: kept"), std::string::npos);
 }
 
+// A disk that fills up under the writer: records are dropped with one
+// warning that names the reason, the main thread never waits, and once the
+// disk has room again the records get through.
+TEST_F(LogToFileTest, AFullDiskDropsWithOneWarningAndRecovers) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  LogToFile log;
+  log.Init();
+  fs::create_symlink("/dev/full", log.logFileName());
+  log.SetEnableLogFile(true);
+  LogCapture cap;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2000; ++i) {
+    Log::Info("lost " + std::to_string(i));
+    if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // several batches fail
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  log.Stop();
+  EXPECT_EQ(cap.Count("LogToFile: cannot write '" + log.logFileName() +
+                      "': No space left on device; log records are dropped until it can"),
+            1u);
+
+  fs::remove(log.logFileName());
+  log.Init();
+  log.SetEnableLogFile(true);
+  Log::Info("kept");
+  log.Stop();
+  const auto records = Records(log.logFileName());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].find("Message: kept"), std::string::npos);
+}
+
 TEST_F(LogToFileTest, AFullQueueDropsWithOneWarningWithoutWaiting) {
   LogToFile log(0);
   log.Init();

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/asset.h"
 #include "platform/engine/destroy.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player.h"
@@ -172,6 +174,38 @@ TEST_F(SceneManagerTest, UnreadableBundlesAreWarnedAndTriedAgainLater) {
   sm->LoadSyncScene("b", {"scene/later"});
   EXPECT_TRUE(sm->CachedBundle("scene/later"));
   EXPECT_EQ(warnings.size(), 2u);
+}
+
+// Bundle files that vanish between two frames of a load: the load goes on,
+// every progress report still comes, the bundle read before stays usable,
+// and the files are read again once they are back.
+TEST_F(SceneManagerTest, BundlesThatDisappearBetweenTwoFramesAreWarnedAndTheLoadEnds) {
+  const auto paths = Paths(3);
+  std::vector<int> got;
+  sm->LoadAsyncScene("a", paths, [&](int p) { got.push_back(p); });
+  StepUntil(got, 1);
+  ASSERT_EQ(got, (std::vector<int>{33}));
+  for (size_t i = 0; i < paths.size(); ++i) std::filesystem::remove(SceneManager::BundleFile(paths[i]));
+  StepUntil(got, 3);
+  EXPECT_EQ(got, (std::vector<int>{33, 66, 100}));
+  // The second read may have started in the frame of the first report; the
+  // third starts only after it, with its file gone.
+  ASSERT_GE(warnings.size(), 1u);
+  ASSERT_LE(warnings.size(), 2u);
+  EXPECT_EQ(warnings.back(), "LoadScene a: cannot read bundle file " + SceneManager::BundleFile(paths[2]));
+  EXPECT_FALSE(sm->CachedBundle(paths[2]));
+  const size_t warned = warnings.size();
+  auto first = sm->CachedBundle(paths[0]);
+  ASSERT_TRUE(first);
+  auto text = first->LoadAsset<engine::TextAsset>("Assets/Scenes/" + paths[0] + ".txt");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), paths[0]);
+
+  sm->UnLoadScene("a");
+  for (auto& p : paths) SceneBundle(p);
+  sm->LoadSyncScene("b", paths);
+  for (auto& p : paths) EXPECT_TRUE(sm->CachedBundle(p)) << p;
+  EXPECT_EQ(warnings.size(), warned);
 }
 
 TEST_F(SceneManagerTest, ScriptsAddTheComponentAndFollowProgress) {
