@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build make pkg-config
   liblua5.4-dev rapidjson-dev libssl-dev libzip-dev libpcre2-dev
-  libpugixml-dev libstb-dev libcurl4-openssl-dev libutfcpp-dev libfmt-dev
+  libpugixml-dev libstb-dev libjpeg62-turbo-dev libcurl4-openssl-dev libutfcpp-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
 )

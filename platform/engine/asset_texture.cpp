@@ -1,5 +1,5 @@
 // Texture decoding. Only the four image formats of the bundle format are
-// compiled in, the format comes from the entry's extension (or, for
+// read (JPEG by its own library, the others by a private copy of stb), the format comes from the entry's extension (or, for
 // LoadImage, from a signature), the bytes must be that format, and the
 // size is checked against kMaxTexturePixels before any pixel is decoded.
 #include <climits>
@@ -8,6 +8,7 @@
 
 #include "platform/engine/ascii.h"
 #include "platform/engine/asset.h"
+#include "platform/engine/image_jpeg.h"
 #include "platform/engine/log.h"
 
 // Private copy of the decoder: static functions, so no clash with any other
@@ -16,7 +17,6 @@
 #define STB_IMAGE_STATIC
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_MAX_DIMENSIONS 16384
@@ -78,10 +78,31 @@ bool IsWholeBmp(std::string_view b) {
   return row * h <= b.size() - offset;
 }
 
+uint32_t Be(std::string_view b, size_t at, size_t n) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < n; ++i) v = (v << 8) | uint32_t(static_cast<unsigned char>(b[at + i]));
+  return v;
+}
+
+// The decoder grows its buffer to whatever length a chunk claims before it
+// reads the chunk, so a few bytes could ask for gigabytes. A chunk that runs
+// past the end fails to decode anyway; refusing it first changes no result.
+bool PngChunksFit(std::string_view b) {
+  size_t at = 8;
+  while (at + 8 <= b.size()) {
+    if (b.substr(at + 4, 4) == "IEND") return true;
+    // The CRC after the data is skipped unread, so it may be missing.
+    uint64_t length = Be(b, at, 4);
+    if (length > 0x7FFFFFFFu || length + 8 > b.size() - at) return false;
+    at += 12 + length;
+  }
+  return true;
+}
+
 // TGA has no signature: only bytes that are none of the others may be one.
 bool Matches(ImageFormat f, std::string_view b) {
   switch (f) {
-    case ImageFormat::Png: return IsPng(b);
+    case ImageFormat::Png: return IsPng(b) && PngChunksFit(b);
     case ImageFormat::Jpeg: return IsJpeg(b);
     case ImageFormat::Bmp: return IsWholeBmp(b);
     case ImageFormat::Tga: return !IsPng(b) && !IsJpeg(b) && !StartsWith(b, "BM");
@@ -93,14 +114,20 @@ bool Matches(ImageFormat f, std::string_view b) {
 bool DecodeRgba(const std::string& bytes, ImageFormat format, const std::string& what, int& w, int& h,
                 std::vector<unsigned char>& out) {
   if (bytes.empty() || bytes.size() > size_t(INT_MAX) || !Matches(format, bytes)) return false;
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  int n = 0;
-  if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0) return false;
-  if (uint64_t(w) * uint64_t(h) > kMaxTexturePixels) {
+  auto refuse_size = [&] {
     Log::Warning("Texture2D " + what + " refused: " + std::to_string(w) + " x " + std::to_string(h) +
                  " pixels exceed the limit of " + std::to_string(kMaxTexturePixels));
     return false;
+  };
+  if (format == ImageFormat::Jpeg) {
+    JpegResult r = DecodeJpeg(bytes, kMaxTexturePixels, w, h, out);
+    if (r == JpegResult::TooLarge) return refuse_size();
+    return r == JpegResult::Decoded;
   }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  int n = 0;
+  if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0) return false;
+  if (uint64_t(w) * uint64_t(h) > kMaxTexturePixels) return refuse_size();
   int dw = 0, dh = 0;
   auto* pixels = stbi_load_from_memory(data, int(bytes.size()), &dw, &dh, &n, 4);
   if (!pixels) return false;

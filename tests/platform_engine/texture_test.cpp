@@ -7,6 +7,14 @@
 #include "platform/engine/log.h"
 #include "tests/platform_engine/bundle_fixture.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
 using namespace platform::engine;
 
 namespace {
@@ -40,6 +48,15 @@ const std::string& Bmp3x2() {
   // Rows of 9 bytes padded to 12.
   static const std::string b = Bmp(3, 2, std::string(24, '\x40'));
   return b;
+}
+
+// A baseline JPEG of w x h made by the encoder (its DHT segment holds four tables).
+std::string Jpeg(int w, int h) {
+  std::string pixels(size_t(w * h * 3), '\x80');
+  std::string out;
+  stbi_write_jpg_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size_t(size)); },
+                         &out, w, h, 3, pixels.data(), 90);
+  return out;
 }
 
 TEST(Texture, DecodesTheListedFormatsByExtension) {
@@ -104,9 +121,61 @@ TEST(Texture, ImagesAboveThePixelLimitAreRefusedBeforeDecoding) {
   EXPECT_TRUE(log.Contains("Texture2D Assets/ResDev/img/big.png refused: 4097 x 4096 pixels exceed the limit of 16777216"))
       << ::testing::PrintToString(log.Texts());
 
+  // A small JPEG whose frame header claims 5000 x 4000.
+  std::string jpeg = Jpeg(5, 3);
+  size_t sof = jpeg.find("\xff\xc0");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg.replace(sof + 5, 4, std::string("\x0f\xa0\x13\x88", 4));
+  Texture2D j("img/big.jpg", jpeg);
+  EXPECT_EQ(j.width(), 0);
+  EXPECT_TRUE(log.Contains("Texture2D img/big.jpg refused: 5000 x 4000 pixels exceed the limit of 16777216"));
+
   Texture2D t(0, 0);
   EXPECT_FALSE(t.LoadImage(PngHeader(5000, 5000)));
   EXPECT_TRUE(log.Contains("Texture2D image refused: 5000 x 5000 pixels exceed the limit of 16777216"));
+}
+
+TEST(Texture, JpegAndCutShortPngStillDecode) {
+  Texture2D jpeg("img/a.jpg", Jpeg(5, 3));
+  EXPECT_EQ(jpeg.width(), 5);
+  EXPECT_EQ(jpeg.height(), 3);
+  // The CRC of the last chunk is never read: a file cut there decodes.
+  const std::string& png = bundle_fixture::TinyPng();
+  Texture2D cut("img/a.png", png.substr(0, png.size() - 4));
+  EXPECT_EQ(cut.width(), 2);
+}
+
+// Inputs found by fuzzing: each made the decoder write past a table or
+// allocate gigabytes before failing.
+TEST(Texture, HostileChunksAndTablesAreRefusedBeforeDecoding) {
+  const std::string jpeg_dht_sum_over_256(
+      "\xff\xd8\xff\xff\xff\xc4\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0c\x0c\x0c\xff\xff\xff\xef"
+      "\xff\xff\xfc\xff\xff\xff\xff\x40",
+      34);
+  // A second DHT table in one segment, after a valid first one.
+  std::string valid = Jpeg(2, 2);
+  std::string second_table = valid.substr(0, 2) + std::string("\xff\xc4\x00\x26\x00", 5) + std::string(16, '\0') +
+                             std::string("\x10", 1) + std::string(15, '\x10') + valid.substr(2);
+  const std::string png_idat_claims_2gib = std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(4) + Be32(3) +
+                                           std::string("\x08\x06\0\0\0", 5) + Be32(0) + Be32(0x7FFFFF00) + "IDAT" +
+                                           std::string(40, '\x78');
+  struct Case {
+    const char* what;
+    const char* path;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"JPEG with 268 symbols in one table", "img/x.jpg", jpeg_dht_sum_over_256},
+      {"JPEG whose second table has 256+ symbols", "img/x.jpg", second_table},
+      {"PNG chunk longer than the file", "img/x.png", png_idat_claims_2gib},
+  };
+  for (const auto& c : cases) {
+    Texture2D t(c.path, c.bytes);
+    EXPECT_EQ(t.width(), 0) << c.what;
+    EXPECT_TRUE(t.pixels().empty()) << c.what;
+    Texture2D local(0, 0);
+    EXPECT_FALSE(local.LoadImage(c.bytes)) << c.what;
+  }
 }
 
 TEST(Texture, LoadImageTellsTheFormatBySignature) {
