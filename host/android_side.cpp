@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/ad_caller_sim.h"
 #include "platform/java/ad_library.h"
 #include "platform/java/android_log.h"
 #include "platform/java/android_player.h"
@@ -20,6 +21,12 @@ namespace {
 
 // The results of the current run's schedule are sent while this lives.
 std::unique_ptr<platform::engine::LibraryThread>& NativeResultsThread() {
+  static auto* t = new std::unique_ptr<platform::engine::LibraryThread>();
+  return *t;
+}
+
+// Likewise the ad caller's calls.
+std::unique_ptr<platform::engine::LibraryThread>& AdCallerThread() {
   static auto* t = new std::unique_ptr<platform::engine::LibraryThread>();
   return *t;
 }
@@ -54,6 +61,11 @@ const std::vector<SimulatedLibrary>& SimulatedLibraries() {
          return [settings = java::NativeResultsSettings::FromSection(s)] {
            NativeResultsThread() = java::StartNativeResults(settings);
          };
+       }},
+      // Not a library: the ad runtime's caller, for runs without one.
+      {"adCaller",
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = AdCallerSettings::FromSection(s)] { AdCallerThread() = StartAdCaller(settings); };
        }},
   };
   return libraries;

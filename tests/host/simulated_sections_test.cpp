@@ -31,7 +31,10 @@ TEST(SimulatedSections, EveryKeyOfTheServicesSectionsIsAccepted) {
               "faults": {"init": {"throw": "t"}, "currentAccount": {"answer": "never"},
                          "login": {"answer": "twice", "delay": 3}, "compliance": {"answer": "once"},
                          "paymentLimit": {}, "submitPayment": {"delay": 0}}},
-    "nativeResults": {"object": "Glue", "results": [{"at": 1, "method": "WxMini", "text": ""}]}
+    "nativeResults": {"object": "Glue", "results": [{"at": 1, "method": "WxMini", "text": ""}]},
+    "adCaller": {"config": {"mediaId": 1, "mediaName": "m", "mediaKey": null, "channel": "c", "debug": true},
+                 "calls": [{"at": 0, "call": "init"}, {"at": 1, "call": "load", "slot": 5},
+                           {"call": "show"}, {"at": 2, "call": "destroy"}]}
   })")));
 }
 
@@ -70,6 +73,13 @@ TEST(SimulatedSections, MalformedSectionsAreRefusedWithLineAndReason) {
        "nativeResults.results[0].method must be one of \"AliAuth\", \"WxLogin\", \"WxShare\", \"Wxpay\", \"WxMini\", "
        "\"MobSubPolicy\", \"MobVerifyPageCall\", \"MobOtherWay\""},
       {"{\"nativeResults\": {\"object\": \"\"}}", 1, "nativeResults.object must not be empty"},
+      {"{\"adCaller\": {\"calls\": [{\"call\": \"close\"}]}}", 1,
+       "adCaller.calls[0].call must be one of \"init\", \"load\", \"show\", \"destroy\""},
+      {"{\"adCaller\": {\"calls\": [{\"call\": \"load\"}]}}", 1, "adCaller.calls[0].slot is missing"},
+      {"{\"adCaller\": {\"calls\": [{\"call\": \"show\", \"slot\": 1}]}}", 1,
+       "adCaller.calls[0].slot belongs to a load"},
+      {"{\"adCaller\": {\"calls\": [{\"at\": 1}]}}", 1, "adCaller.calls[0].call is missing"},
+      {"{\"adCaller\": {\"config\": {\"mediaKey\": 5}}}", 1, "adCaller.config.mediaKey must be a text, not a number"},
   };
   for (auto& c : cases) {
     try {
