@@ -11,6 +11,7 @@ void WrapServices(platform::lua::Registry& r) {
   WrapAccount(r);
   WrapPay(r);
   WrapOaid(r);
+  WrapAdTapTap(r);
 }
 
 }  // namespace App

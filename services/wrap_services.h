@@ -15,6 +15,7 @@ void WrapWrapper(platform::lua::Registry& r);
 void WrapAccount(platform::lua::Registry& r);
 void WrapPay(platform::lua::Registry& r);
 void WrapOaid(platform::lua::Registry& r);
+void WrapAdTapTap(platform::lua::Registry& r);
 
 // All of the above.
 void WrapServices(platform::lua::Registry& r);
