@@ -290,9 +290,13 @@ TEST_F(InputModuleTest, PointerStateReachesTheEngineInput) {
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::mousePosition(), platform::engine::Vector3(30, 40, 0));
     ASSERT_EQ(Input::touchCount(), mobile ? 1 : 0);
-    if (mobile) EXPECT_EQ(Input::GetTouch(0).phase, platform::engine::TouchPhase::Began);
+    if (mobile) {
+      EXPECT_EQ(Input::GetTouch(0).phase, platform::engine::TouchPhase::Began);
+    }
     Run({InputAction::Move({50, 40})});
-    if (mobile) EXPECT_EQ(Input::GetTouch(0).position, platform::engine::Vector2(50, 40));
+    if (mobile) {
+      EXPECT_EQ(Input::GetTouch(0).position, platform::engine::Vector2(50, 40));
+    }
     Run({InputAction::Up({50, 40})});
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::touchCount(), 0);

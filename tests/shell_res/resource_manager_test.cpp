@@ -168,7 +168,9 @@ TEST_F(ResourceManagerTest, AnyMapTextGivesTheDialectsPairs) {
     ASSERT_NO_THROW(InitWith(c.map)) << c.name;
     EXPECT_FALSE(ResourceManager::BundleOf("json/a.json")) << c.name;  // the new map replaced the old
     for (const auto& [key, bundle] : c.pairs) EXPECT_EQ(ResourceManager::BundleOf(key), bundle) << c.name;
-    if (c.pairs.empty()) EXPECT_FALSE(ResourceManager::BundleOf("x")) << c.name;
+    if (c.pairs.empty()) {
+      EXPECT_FALSE(ResourceManager::BundleOf("x")) << c.name;
+    }
   }
   // A map behind a byte-order mark serves its resources.
   Bundle(streaming_, "assets/json.ab", {{"Assets/ResDev/json/a.json", "{\"a\":1}"}});
