@@ -2,41 +2,24 @@
 // many children, and that it allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "components/my_scroll_rect.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_update_registry.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/scrollbar.h"
 
 #include "bench/alloc_counter.h"
+#include "tests/common/ui_rects.h"
 
 using bench::g_allocs;
+using ui_rects::MakeRect;
 
 namespace {
 
 namespace eng = platform::engine;
 namespace ui = platform::ui;
-
-std::shared_ptr<eng::GameObject> MakeRect(const char* name, const std::shared_ptr<eng::GameObject>& parent, float x,
-                                          float y, float w, float h) {
-  auto go = eng::GameObject::CreateWith<ui::RectTransform>(name);
-  if (parent) go->transform()->SetParent(parent->transform(), false);
-  auto rt = std::dynamic_pointer_cast<ui::RectTransform>(go->transform());
-  rt->set_anchorMin({0, 0});
-  rt->set_anchorMax({0, 0});
-  rt->set_pivot({0, 0});
-  rt->set_sizeDelta({w, h});
-  rt->set_anchoredPosition({x, y});
-  return go;
-}
 
 void BM_ScrollViewLateUpdate(benchmark::State& state) {
   eng::Log::SetStderr(false);

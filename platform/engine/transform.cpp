@@ -1,6 +1,8 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "platform/engine/error.h"
 #include "platform/engine/lifecycle.h"
@@ -206,13 +208,41 @@ void Transform::SetLocalScale(Vector3 s) {
 // operations as the nested definitions, so deep hierarchies cost no stack.
 namespace {
 
-// `t`'s ancestors, root first (t itself not included).
-std::vector<std::shared_ptr<Transform>> AncestorsRootFirst(const Transform& t) {
-  std::vector<std::shared_ptr<Transform>> up;
-  for (auto p = t.parent(); p; p = p->parent()) up.push_back(p);
-  std::reverse(up.begin(), up.end());
-  return up;
-}
+// `t`'s ancestors (t itself not included), held while the math runs. They
+// sit on the stack up to an ordinary depth, so world-space math allocates
+// nothing per frame.
+class AncestorsRootFirst {
+ public:
+  explicit AncestorsRootFirst(const Transform& t) {
+    for (auto p = t.parent(); p;) {
+      auto next = p->parent();
+      Push(std::move(p));
+      p = std::move(next);
+    }
+  }
+  bool empty() const { return n_ == 0; }
+  size_t size() const { return n_; }
+  // 0 is the root.
+  const Transform& operator[](size_t i) const {
+    const size_t k = n_ - 1 - i;
+    return deep_.empty() ? *near_[k] : *deep_[k];
+  }
+
+ private:
+  static constexpr size_t kNear = 16;
+  void Push(std::shared_ptr<Transform> p) {
+    if (n_ < kNear) {
+      near_[n_++] = std::move(p);
+      return;
+    }
+    if (deep_.empty()) deep_.assign(std::make_move_iterator(near_.begin()), std::make_move_iterator(near_.end()));
+    deep_.push_back(std::move(p));
+    ++n_;
+  }
+  std::array<std::shared_ptr<Transform>, kNear> near_;
+  std::vector<std::shared_ptr<Transform>> deep_;
+  size_t n_ = 0;
+};
 
 }  // namespace
 
@@ -227,10 +257,10 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-  auto up = AncestorsRootFirst(*this);
+  AncestorsRootFirst up(*this);
   if (up.empty()) return local_rotation_;
-  Quaternion q = up[0]->local_rotation_;
-  for (size_t i = 1; i < up.size(); ++i) q = q * up[i]->local_rotation_;
+  Quaternion q = up[0].local_rotation_;
+  for (size_t i = 1; i < up.size(); ++i) q = q * up[i].local_rotation_;
   return q * local_rotation_;
 }
 
@@ -240,10 +270,10 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  auto up = AncestorsRootFirst(*this);
+  AncestorsRootFirst up(*this);
   if (up.empty()) return local_scale_;
-  Vector3 s = up[0]->local_scale_;
-  for (size_t i = 1; i < up.size(); ++i) s = Vector3::Scale(s, up[i]->local_scale_);
+  Vector3 s = up[0].local_scale_;
+  for (size_t i = 1; i < up.size(); ++i) s = Vector3::Scale(s, up[i].local_scale_);
   return Vector3::Scale(s, local_scale_);
 }
 
@@ -255,8 +285,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 v = world;
-  for (auto& t : AncestorsRootFirst(*this))
-    v = Divide(Quaternion::Inverse(t->local_rotation_) * (v - t->local_position_), t->local_scale_);
+  AncestorsRootFirst up(*this);
+  for (size_t i = 0; i < up.size(); ++i)
+    v = Divide(Quaternion::Inverse(up[i].local_rotation_) * (v - up[i].local_position_), up[i].local_scale_);
   return Divide(Quaternion::Inverse(local_rotation_) * (v - local_position_), local_scale_);
 }
 

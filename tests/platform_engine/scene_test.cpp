@@ -79,6 +79,32 @@ TEST_F(SceneGraph, ParentingKeepsWorldPlacement) {
   ExpectNear(c->localPosition(), {5, 5, 0});
 }
 
+// World-space math over chains shorter and longer than what the walk keeps
+// on the stack: both must compose in the same order.
+TEST_F(SceneGraph, WorldMathComposesOverShortAndLongChains) {
+  for (int depth : {1, 3, 16, 17, 40}) {
+    SCOPED_TRACE(depth);
+    auto t = GameObject::Create("root")->transform();
+    float scale = 1;
+    for (int i = 0; i < depth; ++i) {
+      auto c = GameObject::Create("c")->transform();
+      c->SetParent(t, false);
+      c->SetLocalPosition({1, float(i % 3), 0});
+      c->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+      c->SetLocalScale(i % 2 ? Vector3{0.5f, 0.5f, 0.5f} : Vector3{2, 2, 2});
+      scale *= i % 2 ? 0.5f : 2.0f;
+      t = c;
+    }
+    const Vector3 v{3, -4, 5};
+    ExpectNear(t->InverseTransformPoint(t->TransformPoint(v)), v);
+    ExpectNear(t->lossyScale(), {scale, scale, scale});
+    const Vector3 turned[] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};  // 90 degrees a level
+    ExpectNear(t->rotation() * Vector3{1, 0, 0}, turned[depth % 4]);
+    t->SetPosition({7, 8, 9});
+    ExpectNear(t->position(), {7, 8, 9});
+  }
+}
+
 TEST_F(SceneGraph, HierarchyOrderPathsAndRefusedCycles) {
   LogCapture cap;
   auto root = GameObject::Create("root");
