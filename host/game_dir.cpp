@@ -88,15 +88,29 @@ std::variant<GameDirLayout, std::string> LayOutGameDir(const std::string& gameDi
     return "cannot use GAME_DIR '" + gameDir + "': " + layout.streamingAssets + " is not a folder";
   for (const std::string* dir : {&layout.data, &layout.persistent})
     if (Exists(*dir) && !IsDir(*dir)) return "cannot use GAME_DIR '" + gameDir + "': " + *dir + " is not a folder";
-  // Checked before anything is made, so a wrong folder is left as it was.
   auto refused = kind == GameKind::Packaged ? CheckPackaged(root, gameDir) : CheckEditorScripts(root, gameDir);
   if (refused) return *refused;
+  return layout;
+}
+
+std::variant<std::vector<std::string>, std::string> MakeWritableFolders(const GameDirLayout& layout) {
+  std::vector<std::string> made;
   for (const std::string* dir : {&layout.data, &layout.persistent}) {
     if (IsDir(*dir)) continue;
-    fs::create_directories(*dir, ec);
-    if (ec) return "cannot create " + *dir + ": " + ec.message();
+    std::error_code ec;
+    fs::create_directory(*dir, ec);
+    if (ec) {
+      RemoveMadeFolders(made);
+      return "cannot create " + *dir + ": " + ec.message();
+    }
+    made.push_back(*dir);
   }
-  return layout;
+  return made;
+}
+
+void RemoveMadeFolders(const std::vector<std::string>& made) {
+  std::error_code ec;
+  for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
 }
 
 }  // namespace host

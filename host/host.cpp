@@ -99,11 +99,22 @@ int Run(const Options& o) {
     Refuse(simulationPath + (e.line() > 0 ? " line " + std::to_string(e.line()) : std::string()) + ": " + e.what());
     return kExitUsage;
   }
+  // Only a run that passed every check makes the writable folders; a log
+  // file may lie inside them, and when it cannot be written they go again.
+  auto made = MakeWritableFolders(layout);
+  if (auto* reason = std::get_if<std::string>(&made)) {
+    Refuse(*reason);
+    return kExitUsage;
+  }
+  const auto& madeFolders = std::get<std::vector<std::string>>(made);
   if (!o.logFile.empty() && !eng::Log::OpenFile(o.logFile)) {
+    RemoveMadeFolders(madeFolders);
     Refuse("cannot write the log file '" + o.logFile + "'");
     return kExitUsage;
   }
   if (!o.logcatFile.empty() && !platform::java::AndroidLog::OpenFile(o.logcatFile)) {
+    eng::Log::CloseFile();
+    RemoveMadeFolders(madeFolders);
     Refuse("cannot write the Android log file '" + o.logcatFile + "'");
     return kExitUsage;
   }

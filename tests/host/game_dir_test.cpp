@@ -41,13 +41,20 @@ TEST(GameDir, MakesTheWritableFoldersAndKeepsWhatIsThere) {
   EXPECT_EQ(l.streamingAssets, t.path().string() + "/StreamingAssets");
   EXPECT_EQ(l.data, t.path().string() + "/Data");
   EXPECT_EQ(l.persistent, t.path().string() + "/Persistent");
+  EXPECT_FALSE(fs::exists(l.data));  // the check makes nothing
+  auto made = MakeWritableFolders(l);
+  ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(made));
+  EXPECT_EQ(std::get<std::vector<std::string>>(made), (std::vector<std::string>{l.data, l.persistent}));
   EXPECT_TRUE(fs::is_directory(l.data));
   EXPECT_TRUE(fs::is_directory(l.persistent));
   EXPECT_TRUE(fs::exists(t.path() / "StreamingAssets" / "index.txt"));
 
-  // A second lay-out changes nothing and keeps existing contents.
+  // A second time makes nothing and keeps existing contents.
   std::ofstream(t.path() / "Persistent" / "save.txt") << "1";
-  ASSERT_TRUE(std::holds_alternative<GameDirLayout>(LayOutGameDir(t.path().string(), GameKind::Packaged)));
+  made = MakeWritableFolders(l);
+  EXPECT_TRUE(std::get<std::vector<std::string>>(made).empty());
+  RemoveMadeFolders({l.data, l.persistent});  // only empty folders go
+  EXPECT_FALSE(fs::exists(l.data));
   EXPECT_TRUE(fs::exists(t.path() / "Persistent" / "save.txt"));
 }
 
@@ -135,7 +142,6 @@ TEST(GameDir, EditorRunsNeedOnlyTheirScriptFolder) {
   TempDir t;
   fs::create_directories(t.path() / "Data" / "Scripts" / "lua");
   EXPECT_TRUE(std::holds_alternative<GameDirLayout>(LayOutGameDir(t.path().string(), GameKind::EditorScripts)));
-  EXPECT_TRUE(fs::is_directory(t.path() / "Persistent"));
 }
 
 TEST(AndroidSide, AnswersTheAndroidLogAndJsonObjects) {

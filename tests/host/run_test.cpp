@@ -69,9 +69,17 @@ TEST_F(RunTest, UnusableGameDirGivesOneLineWithStatus2) {
     EXPECT_EQ(Lines(r.err), 1u) << r.err;
     EXPECT_NE(r.err.find(p.string()), std::string::npos) << r.err;
   }
-  Result r = Korvane({"run", game_.string(), "--log", (dir_ / "no" / "such" / "run.log").string()});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("cannot write the log file"), std::string::npos) << r.err;
+  for (std::string flag : {"--log", "--logcat"}) {
+    Result r = Korvane({"run", game_.string(), flag, (dir_ / "no" / "such" / "run.log").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write the"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(game_ / "Data")) << flag;
+    EXPECT_FALSE(fs::exists(game_ / "Persistent")) << flag;
+  }
+  // A log file inside the folders the run makes is fine.
+  Result r = Korvane({"run", game_.string(), "--frames", "1", "--log", (game_ / "Persistent" / "run.log").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(game_ / "Persistent" / "run.log"));
 }
 
 TEST_F(RunTest, BadSimulationFileStopsTheRunBeforeAnyFrameWithFileLineAndReason) {
@@ -91,6 +99,8 @@ TEST_F(RunTest, BadSimulationFileStopsTheRunBeforeAnyFrameWithFileLineAndReason)
       Result r = Korvane({"run", game_.string(), "--frames", "1", "--platform", platform});
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.err, "korvane: " + c.err);
+      EXPECT_FALSE(fs::exists(game_ / "Data"));
+      EXPECT_FALSE(fs::exists(game_ / "Persistent"));
     }
   }
 }
