@@ -1,11 +1,11 @@
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "components/model_animation_behaviour.h"
 #include "components/utils.h"
 #include "components/wrap_components.h"
 #include "components/wrap_script_arg.h"
+#include "platform/face/wrap_ui_event.h"
 #include "platform/lua/registry.h"
 
 namespace App {
@@ -20,10 +20,6 @@ const std::string& Required(const std::optional<std::string>& s, const char* mem
   if (!s) throw NullReferenceError(std::string(member) + " text");
   return *s;
 }
-
-// A script function is its own key, so RemoveListener(f) drops what
-// AddListener(f) added.
-const void* KeyOf(const platform::lua::Function& f) { return f.identity(); }
 
 }  // namespace
 
@@ -50,19 +46,8 @@ void WrapModelAnimationBehaviour(platform::lua::Registry& r) {
       .method("SetAttachment", &T::SetAttachment);
 
   using E = OstrelAnimationEvent;
-  r.cls<E>("App.OstrelAnimationEvent")
-      .summary("The event object of an animation clip notification.")
-      .ctor<>()
-      .method("AddListener",
-              [](E& ev, platform::lua::Function f) {
-                if (!f) throw std::runtime_error("listener must be a function");
-                const void* key = KeyOf(f);
-                ev.AddListener([f = std::move(f)](std::string s) { f.Call<void>(s); }, key);
-              })
-      .method("RemoveListener", [](E& ev, const platform::lua::Function& f) { ev.RemoveListener(KeyOf(f)); })
-      .method("RemoveAllListeners", &E::RemoveAllListeners)
-      .method("GetListenerCount", &E::GetListenerCount)
-      .method("Invoke", [](const E& ev, std::string s) { ev.Invoke(std::move(s)); });
+  platform::face::WrapUIEventMembers(
+      r.cls<E>("App.OstrelAnimationEvent").summary("The event object of an animation clip notification.").ctor<>());
 }
 
 }  // namespace App

@@ -3,13 +3,13 @@
 
 #include "components/my_scroll_rect.h"
 #include "components/wrap_components.h"
+#include "platform/face/wrap_ui_event.h"
 #include "platform/lua/registry.h"
 #include "platform/ui/event_data.h"
 
 namespace App {
 
 using platform::engine::Vector2;
-using platform::lua::Function;
 using ScrollRectEvent = MyScrollRect::ScrollRectEvent;
 
 namespace {
@@ -20,27 +20,13 @@ std::shared_ptr<ScrollRectEvent> ValueChangedOf(const std::shared_ptr<MyScrollRe
   return std::shared_ptr<ScrollRectEvent>(s, &s->onValueChanged());
 }
 
-// A script function is its own key: RemoveListener(f) drops what
-// AddListener(f) added.
-const void* KeyOf(const Function& f) { return f.identity(); }
-
 }  // namespace
 
 void WrapMyScrollRect(platform::lua::Registry& r) {
   using T = MyScrollRect;
-  r.cls<ScrollRectEvent>("OstrelEngine.UI.MyScrollRect.ScrollRectEvent")
-      .summary("The event object told of the scroll view's position changes.")
-      .ctor<>()
-      .method("AddListener",
-              [](ScrollRectEvent& ev, Function f) {
-                if (!f) throw std::runtime_error("listener must be a function");
-                const void* key = KeyOf(f);
-                ev.AddListener([f = std::move(f)](Vector2 v) { f.Call<void>(v); }, key);
-              })
-      .method("RemoveListener", [](ScrollRectEvent& ev, const Function& f) { ev.RemoveListener(KeyOf(f)); })
-      .method("RemoveAllListeners", &ScrollRectEvent::RemoveAllListeners)
-      .method("GetListenerCount", &ScrollRectEvent::GetListenerCount)
-      .method("Invoke", [](const ScrollRectEvent& ev, Vector2 v) { ev.Invoke(v); });
+  platform::face::WrapUIEventMembers(r.cls<ScrollRectEvent>("OstrelEngine.UI.MyScrollRect.ScrollRectEvent")
+                                         .summary("The event object told of the scroll view's position changes.")
+                                         .ctor<>());
 
   r.enumeration<T::MovementType>("OstrelEngine.UI.MyScrollRect.MovementType")
       .summary("How the scroll view's content behaves at its edges.")

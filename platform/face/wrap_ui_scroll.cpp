@@ -2,6 +2,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/face/wrap_ui.h"
+#include "platform/face/wrap_ui_event.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/canvas_update_registry.h"
 #include "platform/ui/scroll_rect.h"
@@ -23,10 +24,6 @@ std::shared_ptr<ScrollRectEvent> ValueChangedOf(const std::shared_ptr<ScrollRect
   return std::shared_ptr<ScrollRectEvent>(s, &s->onValueChanged());
 }
 
-// A script function is its own key: RemoveListener(f) drops what
-// AddListener(f) added.
-const void* KeyOf(const Function& f) { return f.identity(); }
-
 using ui::Scrollbar;
 using ScrollEvent = Scrollbar::ScrollEvent;
 
@@ -37,18 +34,8 @@ std::shared_ptr<ScrollEvent> ScrollbarValueChangedOf(const std::shared_ptr<Scrol
 }  // namespace
 
 void WrapUIScroll(Registry& r) {
-  r.cls<ScrollRectEvent>("OstrelEngine.UI.ScrollRect.ScrollRectEvent")
-      .summary("The event object told of a scroll view's position changes.")
-      .method("AddListener",
-              [](ScrollRectEvent& ev, Function f) {
-                if (!f) throw std::runtime_error("listener must be a function");
-                const void* key = KeyOf(f);
-                ev.AddListener([f = std::move(f)](Vector2 v) { f.Call<void>(v); }, key);
-              })
-      .method("RemoveListener", [](ScrollRectEvent& ev, const Function& f) { ev.RemoveListener(KeyOf(f)); })
-      .method("RemoveAllListeners", &ScrollRectEvent::RemoveAllListeners)
-      .method("GetListenerCount", &ScrollRectEvent::GetListenerCount)
-      .method("Invoke", [](const ScrollRectEvent& ev, Vector2 v) { ev.Invoke(v); });
+  WrapUIEventMembers(r.cls<ScrollRectEvent>("OstrelEngine.UI.ScrollRect.ScrollRectEvent")
+                         .summary("The event object told of a scroll view's position changes."));
 
   r.enumeration<ScrollRect::MovementType>("OstrelEngine.UI.ScrollRect.MovementType")
       .summary("How a scroll view's content behaves at its edges.")
@@ -86,18 +73,8 @@ void WrapUIScroll(Registry& r) {
       .value("PreRender", ui::CanvasUpdate::PreRender)
       .value("LatePreRender", ui::CanvasUpdate::LatePreRender);
 
-  r.cls<ScrollEvent>("OstrelEngine.UI.Scrollbar.ScrollEvent")
-      .summary("The event object told of a scrollbar's value changes.")
-      .method("AddListener",
-              [](ScrollEvent& ev, Function f) {
-                if (!f) throw std::runtime_error("listener must be a function");
-                const void* key = KeyOf(f);
-                ev.AddListener([f = std::move(f)](float v) { f.Call<void>(v); }, key);
-              })
-      .method("RemoveListener", [](ScrollEvent& ev, const Function& f) { ev.RemoveListener(KeyOf(f)); })
-      .method("RemoveAllListeners", &ScrollEvent::RemoveAllListeners)
-      .method("GetListenerCount", &ScrollEvent::GetListenerCount)
-      .method("Invoke", [](const ScrollEvent& ev, float v) { ev.Invoke(v); });
+  WrapUIEventMembers(r.cls<ScrollEvent>("OstrelEngine.UI.Scrollbar.ScrollEvent")
+                         .summary("The event object told of a scrollbar's value changes."));
 
   r.enumeration<Scrollbar::Direction>("OstrelEngine.UI.Scrollbar.Direction")
       .summary("The directions a scrollbar runs in.")

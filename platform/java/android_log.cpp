@@ -1,28 +1,14 @@
 #include "platform/java/android_log.h"
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
-
+#include "platform/engine/log_outlets.h"
 #include "platform/java/interop.h"
 
 namespace platform::java {
 namespace {
 
-struct SinkEntry {
-  int id;
-  std::shared_ptr<AndroidLog::Sink> fn;
-};
-
-// The sink list is copied under the lock and called outside it, so a sink may
-// write or remove itself without deadlock.
 struct LogState {
-  std::mutex lock;
-  std::vector<SinkEntry> sinks;
-  int next_id = 1;
-  bool to_stderr = true;
-  std::mutex file_lock;
-  std::unique_ptr<std::ofstream> file;
+  platform::engine::CallbackList<AndroidLog::Sink> sinks;
+  platform::engine::LineOutlets lines{"logcat "};
 };
 
 LogState& State() {
@@ -49,70 +35,16 @@ std::string AndroidLogEntry::Line() const { return std::string(1, priority) + "/
 
 void AndroidLog::Write(const AndroidLogEntry& entry) {
   auto& s = State();
-  std::vector<SinkEntry> sinks;
-  bool to_stderr;
-  {
-    std::lock_guard<std::mutex> g(s.lock);
-    sinks = s.sinks;
-    to_stderr = s.to_stderr;
-  }
-  const std::string line = entry.Line() + "\n";
-  if (to_stderr) {
-    const std::string marked = "logcat " + line;
-    std::fwrite(marked.data(), 1, marked.size(), stderr);
-  }
-  {
-    std::lock_guard<std::mutex> g(s.file_lock);
-    if (s.file) {
-      *s.file << line;
-      s.file->flush();
-    }
-  }
-  for (auto& e : sinks) (*e.fn)(entry);
+  auto sinks = s.sinks.Snapshot();
+  s.lines.Write(entry.Line() + "\n");
+  for (auto& fn : sinks) (*fn)(entry);
 }
 
-int AndroidLog::AddSink(Sink sink) {
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  const int id = s.next_id++;
-  s.sinks.push_back({id, std::make_shared<Sink>(std::move(sink))});
-  return id;
-}
-
-void AndroidLog::RemoveSink(int id) {
-  auto& s = State();
-  // The sink goes after the lock is released: its captures may write as they die.
-  std::shared_ptr<Sink> dropped;
-  std::lock_guard<std::mutex> g(s.lock);
-  for (auto it = s.sinks.begin(); it != s.sinks.end(); ++it) {
-    if (it->id != id) continue;
-    dropped = std::move(it->fn);
-    s.sinks.erase(it);
-    return;
-  }
-}
-
-void AndroidLog::SetStderr(bool on) {
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.lock);
-  s.to_stderr = on;
-}
-
-bool AndroidLog::OpenFile(const std::string& path) {
-  auto f = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!*f) return false;
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.file_lock);
-  s.file = std::move(f);
-  return true;
-}
-
-void AndroidLog::CloseFile() {
-  std::unique_ptr<std::ofstream> closed;
-  auto& s = State();
-  std::lock_guard<std::mutex> g(s.file_lock);
-  closed = std::move(s.file);
-}
+int AndroidLog::AddSink(Sink sink) { return State().sinks.Add(std::move(sink)); }
+void AndroidLog::RemoveSink(int id) { State().sinks.Remove(id); }
+void AndroidLog::SetStderr(bool on) { State().lines.SetStderr(on); }
+bool AndroidLog::OpenFile(const std::string& path) { return State().lines.OpenFile(path); }
+void AndroidLog::CloseFile() { State().lines.CloseFile(); }
 
 AndroidLogCapture::AndroidLogCapture() {
   sink_ = AndroidLog::AddSink([this](const AndroidLogEntry& e) {
