@@ -10,6 +10,7 @@ void WrapServices(platform::lua::Registry& r) {
   WrapWrapper(r);
   WrapAccount(r);
   WrapPay(r);
+  WrapAds(r);
   WrapOaid(r);
   WrapAdTapTap(r);
 }

@@ -14,6 +14,7 @@ void WrapCTapTap(platform::lua::Registry& r);
 void WrapWrapper(platform::lua::Registry& r);
 void WrapAccount(platform::lua::Registry& r);
 void WrapPay(platform::lua::Registry& r);
+void WrapAds(platform::lua::Registry& r);
 void WrapOaid(platform::lua::Registry& r);
 void WrapAdTapTap(platform::lua::Registry& r);
 

@@ -10,6 +10,7 @@ void WrapWrapper(platform::lua::Registry& r) {
       .summary("Starts the platform services and forwards charge and event reports to the store service.")
       .ctor<>()
       .staticMethod("Launch", &T::Launch)
+      .staticMethod("Init", &T::Init)
       .staticMethod("CheckWord", &T::CheckWord)
       .staticMethod("ReportCharge", &T::ReportCharge)
       .staticMethod("ReportEvent", &T::ReportEvent);

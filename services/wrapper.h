@@ -16,6 +16,7 @@ class Wrapper {
   using WordCallback = platform::lua::Delegate<void(bool ok, std::optional<std::string> word)>;
 
   static void Launch() {}
+  static void Init();
   // Answers func(true, word) at once; a missing func is ignored.
   static void CheckWord(const std::optional<std::string>& word, WordCallback func);
   static void ReportCharge(const std::optional<std::string>& args);
