@@ -5,6 +5,8 @@ CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+# The demo's simulation file (make run SIM=examples/demo/sim/show-refused.json).
+SIM ?=
 
 .PHONY: deps configure build test run bench fuzz fuzz-build clean api
 
@@ -23,7 +25,7 @@ test: build
 # Only the two binaries the demo needs (and what they link), not the tests.
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-pack
-	@bash scripts/run-demo.sh $(BUILD)
+	@bash scripts/run-demo.sh $(BUILD) $(SIM)
 
 # Regenerates docs/script-reference.md from the bindings; run it after
 # adding or changing any binding (a test compares the two).

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Packs examples/demo and runs it in the headless player as an Android device.
-# usage: scripts/run-demo.sh BUILD_DIR
+# Packs examples/demo and runs it in the headless player as an Android device,
+# with a simulation file that sets how the simulated libraries answer
+# (default: examples/demo/sim/road.json; examples/demo/README.md lists them).
+# usage: scripts/run-demo.sh BUILD_DIR [SIMULATION_FILE]
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_DIR" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 BUILD_DIR [SIMULATION_FILE]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
+sim=${2:-$root/examples/demo/sim/road.json}
+if [ ! -f "$sim" ]; then
+  echo "run-demo: no simulation file $sim" >&2
+  exit 2
+fi
 pack="$build/tools/pack/korvane-pack"
 player="$build/host/korvane"
 for bin in "$pack" "$player"; do
@@ -24,5 +31,7 @@ game="$build/demo-game"
 rm -rf "$game"
 mkdir -p "$game"
 "$pack" "$root/examples/demo" "$game/StreamingAssets"
-# The pause and resume show the lifecycle events in the log.
-exec "$player" run "$game" --platform android --frames 120 --pause-at 75 --resume-at 85
+cp "$sim" "$game/simulation.json"
+# The game quits once its road is done; the frame limit is a safety cap. The
+# pause and resume show the lifecycle events in the log.
+exec "$player" run "$game" --platform android --frames 3600 --pause-at 75 --resume-at 85

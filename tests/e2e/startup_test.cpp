@@ -209,7 +209,8 @@ App.TimerManager.Instance:Delay(function() OstrelEngine.Application.Quit() end, 
                             {"info", "[Host] stop after " + frame + " frames"}}));
 }
 
-// The demo of `make run`, packed and run the same way.
+// The demo of `make run`, packed and run the same way, without a simulation
+// file: every library succeeds and the game quits once its road is done.
 TEST_F(Startup, TheDemoShowsItsMainRoad) {
   Result packed = Exec(KORVANE_PACK_BIN, {KORVANE_DEMO_DIR, Streaming().string()}, dir_);
   ASSERT_EQ(packed.status, 0) << packed.err;
@@ -229,7 +230,8 @@ TEST_F(Startup, TheDemoShowsItsMainRoad) {
                                {"info", "[demo] paused at frame 75"},
                                {"info", "[demo] resumed at frame 85"},
                                {"info", "[demo] loop timer 3"},
-                               {"info", "[demo] quitting after frame 120"},
+                               {"info", "[demo] road done, quitting"},
+                               {"info", "[demo] quitting after frame 96"},
                                {"info", "[demo] the game root is being destroyed"},
                                {"info", "All assets unloaded successfully"},
                            }));

@@ -8,6 +8,8 @@ function M.start()
     require('game.resources').show()
     require('game.lifecycle').watch()
     require('game.scheduling').start()
+    require('game.ads').start()
+    require('game.services').start()
 end
 
 return M
