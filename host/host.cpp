@@ -82,9 +82,7 @@ int Run(const Options& o) {
     }
     input = std::get<std::shared_ptr<platform::ui::InputSource>>(std::move(loaded));
   }
-  const bool editor = o.platform == RuntimePlatform::LinuxEditor || o.platform == RuntimePlatform::WindowsEditor ||
-                      o.platform == RuntimePlatform::OSXEditor;
-  auto laid = LayOutGameDir(o.gameDir, editor ? GameKind::EditorScripts : GameKind::Packaged);
+  auto laid = LayOutGameDir(o.gameDir, eng::IsEditorPlatform(o.platform) ? GameKind::EditorScripts : GameKind::Packaged);
   if (auto* reason = std::get_if<std::string>(&laid)) {
     Refuse(*reason);
     return kExitUsage;

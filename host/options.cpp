@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/engine/ascii.h"
+
 namespace host {
 namespace {
 
@@ -24,15 +26,6 @@ constexpr std::pair<std::string_view, NetworkReachability> kNetworks[] = {
     {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
     {"none", NetworkReachability::NotReachable},
 };
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::optional<int64_t> ParseCount(std::string_view s) {
   int64_t v = 0;
@@ -71,6 +64,23 @@ OptionSpec Valued(std::string_view name, Field Options::*field, std::optional<Pa
           }};
 }
 
+// An option without a value that sets `field` to `value`.
+OptionSpec Flag(std::string_view name, bool Options::*field, bool value) {
+  return {name, false, [=](Options& o, std::string_view) -> std::optional<std::string> {
+            o.*field = value;
+            return std::nullopt;
+          }};
+}
+
+// An option naming a file; the name must not be empty.
+OptionSpec FileName(std::string_view name, std::string Options::*field) {
+  return {name, true, [=](Options& o, std::string_view v) -> std::optional<std::string> {
+            if (v.empty()) return std::string(name) + " needs a file name";
+            o.*field = std::string(v);
+            return std::nullopt;
+          }};
+}
+
 // New options go here.
 const std::vector<OptionSpec>& Specs() {
   static const std::vector<OptionSpec> specs = {
@@ -83,41 +93,14 @@ const std::vector<OptionSpec>& Specs() {
       Valued("--seconds", &Options::seconds, ParseAmount, "a number of seconds, 0 or more"),
       Valued("--fps", &Options::fps, ParseAmount, "frames per second, 0 or more"),
       Valued("--time-scale", &Options::timeScale, ParseAmount, "a factor, 0 or more"),
-      {"--realtime", false,
-       [](Options& o, std::string_view) -> std::optional<std::string> {
-         o.realtime = true;
-         return std::nullopt;
-       }},
-      {"--no-sync-context", false,
-       [](Options& o, std::string_view) -> std::optional<std::string> {
-         o.syncContext = false;
-         return std::nullopt;
-       }},
+      Flag("--realtime", &Options::realtime, true),
+      Flag("--no-sync-context", &Options::syncContext, false),
       Valued("--pause-at", &Options::pauseAt, ParseCount, "a whole number of frames, 0 or more"),
       Valued("--resume-at", &Options::resumeAt, ParseCount, "a whole number of frames, 0 or more"),
-      {"--input", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--input needs a file name");
-         o.inputFile = std::string(v);
-         return std::nullopt;
-       }},
-      {"--log", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--log needs a file name");
-         o.logFile = std::string(v);
-         return std::nullopt;
-       }},
-      {"--logcat", true,
-       [](Options& o, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("--logcat needs a file name");
-         o.logcatFile = std::string(v);
-         return std::nullopt;
-       }},
-      {"--strict", false,
-       [](Options& o, std::string_view) -> std::optional<std::string> {
-         o.strict = true;
-         return std::nullopt;
-       }},
+      FileName("--input", &Options::inputFile),
+      FileName("--log", &Options::logFile),
+      FileName("--logcat", &Options::logcatFile),
+      Flag("--strict", &Options::strict, true),
   };
   return specs;
 }
@@ -126,7 +109,7 @@ const std::vector<OptionSpec>& Specs() {
 
 std::optional<RuntimePlatform> ParsePlatform(std::string_view name) {
   for (auto& [n, p] : kPlatforms)
-    if (SameIgnoringCase(n, name)) return p;
+    if (platform::engine::EqualsNoCase(n, name)) return p;
   return std::nullopt;
 }
 
@@ -183,7 +166,8 @@ std::string HelpText() {
          "  0  the run ended cleanly (script errors caught during the run are counted on the stop line)\n"
          "  1  the start-up failed (the entry script never ran or stopped with an error), an error stopped\n"
          "     the run, or --strict and a script error was caught\n"
-         "  2  bad arguments, a GAME_DIR that holds no game, a bad input script or an unwritable log file\n"
+         "  2  bad arguments, a GAME_DIR that holds no game, a bad input script, a malformed simulation.json\n"
+         "     or an unwritable log file (nothing is then made in GAME_DIR)\n"
          "korvane api prints the script reference (every bound class and member) as Markdown;\n"
          "korvane --version prints the version.\n";
 }

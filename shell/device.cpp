@@ -30,11 +30,7 @@ std::string Device::Platform() {
   return "unknown";
 }
 
-bool Device::IsEditor() {
-  const RuntimePlatform p = Application::platform();
-  return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor ||
-         p == RuntimePlatform::LinuxEditor;
-}
+bool Device::IsEditor() { return Application::isEditor(); }
 
 std::string Device::Language() {
   switch (Application::systemLanguage()) {

@@ -49,10 +49,11 @@ RuntimePlatform Application::platform() { return Copy().platform; }
 
 bool Application::isPlaying() { return Player::Current() != nullptr; }
 
-bool Application::isEditor() {
-  auto p = platform();
+bool IsEditorPlatform(RuntimePlatform p) {
   return p == RuntimePlatform::OSXEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor;
 }
+
+bool Application::isEditor() { return IsEditorPlatform(platform()); }
 
 bool Application::isMobilePlatform() {
   auto p = platform();

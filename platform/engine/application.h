@@ -42,6 +42,9 @@ struct AppSettings {
   std::string dataPath, streamingAssetsPath, persistentDataPath;
 };
 
+// The three editor platforms.
+bool IsEditorPlatform(RuntimePlatform p);
+
 class Application {
  public:
   static void Configure(AppSettings settings);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/ascii.h"
 #include "platform/engine/game_object.h"
 
 namespace platform::ui {
@@ -38,7 +39,7 @@ bool ReadTag(const std::u16string& s, size_t i, size_t& end, int& sizeOpen, bool
   std::string tag;
   for (size_t k = i + 1; k < close; ++k) {
     if (s[k] > 0x7f) return false;
-    tag.push_back(char(std::tolower(int(s[k]))));
+    tag.push_back(engine::AsciiLower(char(s[k])));
   }
   static const char* const plain[] = {"b", "/b", "i", "/i", "/color", "/size", "/material", "/quad"};
   sizeOpen = 0;

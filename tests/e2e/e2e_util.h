@@ -1,8 +1,6 @@
 #pragma once
 // Runs the built `korvane` and `korvane-pack` on fixture games made in a
 // temporary folder, and reads the log that `--log` writes.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "tests/common/subprocess.h"
+#include "tests/common/temp_dir.h"
 
 namespace e2e {
 
@@ -67,12 +66,9 @@ inline std::string IndexJson(int main, int minor, int script) {
 class GameRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/korvane-e2e-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     game_ = dir_ / "game";
     fs::create_directories(game_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Streaming() const { return game_ / "StreamingAssets"; }
   fs::path Overlay() const { return game_ / "Persistent" / "hotupdate" / "assets"; }
@@ -112,7 +108,8 @@ class GameRun : public ::testing::Test {
     return ParseLog(ReadFile(log));
   }
 
-  fs::path dir_, game_;
+  TempDir tmp_;
+  fs::path dir_ = tmp_.path(), game_;
   Result last_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/common/subprocess.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 class ApiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/korvane-api-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  TempDir tmp_;
+  std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(ApiTest, TheReferenceInDocsIsWhatTheBuildPrints) {

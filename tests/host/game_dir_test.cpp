@@ -9,26 +9,10 @@
 #include "platform/engine/log.h"
 #include "platform/java/android_log.h"
 #include "platform/java/interop.h"
+#include "tests/common/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace host;
-
-namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/korvane-host-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-}  // namespace
 
 TEST(GameDir, MakesTheWritableFoldersAndKeepsWhatIsThere) {
   TempDir t;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/common/subprocess.h"
+#include "tests/common/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,6 @@ using subprocess::Result;
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/korvane-run-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     game_ = dir_ / "game";
     // The smallest game: an entry module that does nothing.
     fs::create_directories(dir_ / "src" / "lua");
@@ -31,11 +30,10 @@ class RunTest : public ::testing::Test {
     Result packed = subprocess::Exec(KORVANE_PACK_BIN, {(dir_ / "src").string(), (game_ / "StreamingAssets").string()}, dir_);
     ASSERT_EQ(packed.status, 0) << packed.err;
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   Result Korvane(std::vector<std::string> args) { return subprocess::Exec(KORVANE_BIN, std::move(args), dir_); }
 
-  fs::path dir_, game_;
+  TempDir tmp_;
+  fs::path dir_ = tmp_.path(), game_;
 };
 
 size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
