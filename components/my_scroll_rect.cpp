@@ -202,16 +202,7 @@ void MyScrollRect::OnScroll(PointerEventData& data) {
   EnsureLayoutHasRebuilt();
   UpdateBounds();
 
-  Vector2 delta = data.scrollDelta;
-  delta.y *= -1;  // wheel down moves the content up
-  if (m_Vertical && !m_Horizontal) {
-    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
-    delta.x = 0;
-  }
-  if (m_Horizontal && !m_Vertical) {
-    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
-    delta.y = 0;
-  }
+  const Vector2 delta = platform::ui::scroll::WheelDelta(data.scrollDelta, m_Horizontal, m_Vertical);
   if (data.IsScrolling()) m_Scrolling = true;
 
   Vector2 position = m_Content->anchoredPosition() + delta * m_ScrollSensitivity;
@@ -224,29 +215,12 @@ void MyScrollRect::LateUpdate() {
   if (IsNull(m_Content)) return;
   EnsureLayoutHasRebuilt();
   UpdateBounds();
-  // A negative rate would make the power below NaN; it stops at once.
-  const float dt = std::max(0.0f, platform::engine::Time::unscaledDeltaTime());
-  const float rate = std::max(0.0f, m_DecelerationRate);
+  const float dt = platform::engine::Time::unscaledDeltaTime();
   Vector2 offset = CalculateOffset({0, 0});
   if (!m_Dragging && (!NearlyEqual(offset, Vector2{}) || !NearlyEqual(m_Velocity, Vector2{}))) {
-    Vector2 position = m_Content->anchoredPosition();
-    for (int axis = 0; axis < 2; ++axis) {
-      if (m_MovementType == MovementType::Elastic && Axis(offset, axis) != 0) {
-        float speed = Axis(m_Velocity, axis);
-        float smooth = m_Scrolling ? m_Elasticity * 3.0f : m_Elasticity;
-        float cur = Axis(m_Content->anchoredPosition(), axis);
-        SetAxis(position, axis, Mathf::SmoothDamp(cur, cur + Axis(offset, axis), speed, smooth, INFINITY, dt));
-        if (std::fabs(speed) < 1) speed = 0;
-        SetAxis(m_Velocity, axis, speed);
-      } else if (m_Inertia) {
-        float v = Axis(m_Velocity, axis) * std::pow(rate, dt);
-        if (std::fabs(v) < 1) v = 0;
-        SetAxis(m_Velocity, axis, v);
-        SetAxis(position, axis, Axis(position, axis) + v * dt);
-      } else {
-        SetAxis(m_Velocity, axis, 0);
-      }
-    }
+    const platform::ui::scroll::Coasting how{m_MovementType == MovementType::Elastic, m_Inertia, m_Scrolling,
+                                             m_Elasticity, m_DecelerationRate};
+    Vector2 position = platform::ui::scroll::Coast(m_Content->anchoredPosition(), offset, m_Velocity, how, dt);
     if (m_MovementType == MovementType::Clamped) {
       offset = CalculateOffset(position - m_Content->anchoredPosition());
       position += offset;
@@ -254,11 +228,8 @@ void MyScrollRect::LateUpdate() {
     SetContentAnchoredPosition(position);
   }
 
-  if (m_Dragging && m_Inertia && dt > 0) {
-    Vector2 new_velocity = (m_Content->anchoredPosition() - m_PrevPosition) / dt;
-    float t = Mathf::Clamp01(dt * 10);
-    m_Velocity = m_Velocity + (new_velocity - m_Velocity) * t;
-  }
+  if (m_Dragging && m_Inertia && dt > 0)
+    m_Velocity = platform::ui::scroll::DragVelocity(m_Velocity, m_Content->anchoredPosition() - m_PrevPosition, dt);
 
   if (!NearlyEqual(m_ViewBounds, m_PrevViewBounds) || !NearlyEqual(m_ContentBounds, m_PrevContentBounds) ||
       !NearlyEqual(m_Content->anchoredPosition(), m_PrevPosition)) {

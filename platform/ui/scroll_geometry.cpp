@@ -78,4 +78,45 @@ float NormalizedPosition(const Bounds& view, const Bounds& content, int axis) {
   return (vmin - cmin) / (csize - vsize);
 }
 
+Vector2 WheelDelta(Vector2 delta, bool horizontal, bool vertical) {
+  delta.y *= -1;
+  if (vertical && !horizontal) {
+    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+    delta.x = 0;
+  }
+  if (horizontal && !vertical) {
+    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+    delta.y = 0;
+  }
+  return delta;
+}
+
+Vector2 Coast(Vector2 position, Vector2 offset, Vector2& velocity, const Coasting& how, float dt) {
+  dt = std::max(0.0f, dt);
+  const float rate = std::max(0.0f, how.decelerationRate);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (how.elastic && Axis(offset, axis) != 0) {
+      float speed = Axis(velocity, axis);
+      float smooth = how.scrolling ? how.elasticity * 3.0f : how.elasticity;
+      float cur = Axis(position, axis);
+      SetAxis(position, axis, Mathf::SmoothDamp(cur, cur + Axis(offset, axis), speed, smooth, INFINITY, dt));
+      if (std::fabs(speed) < 1) speed = 0;
+      SetAxis(velocity, axis, speed);
+    } else if (how.inertia) {
+      float v = Axis(velocity, axis) * std::pow(rate, dt);
+      if (std::fabs(v) < 1) v = 0;
+      SetAxis(velocity, axis, v);
+      SetAxis(position, axis, Axis(position, axis) + v * dt);
+    } else {
+      SetAxis(velocity, axis, 0);
+    }
+  }
+  return position;
+}
+
+Vector2 DragVelocity(Vector2 velocity, Vector2 moved, float dt) {
+  Vector2 dragged = moved / dt;
+  return velocity + (dragged - velocity) * Mathf::Clamp01(dt * 10);
+}
+
 }  // namespace platform::ui::scroll

@@ -35,4 +35,25 @@ float RubberDelta(float overStretching, float viewSize);
 // else 0.
 float NormalizedPosition(const Bounds& view, const Bounds& content, int axis);
 
+// A scroll wheel's delta as content movement: wheel down moves the content
+// up, and a view that scrolls on one axis takes the larger part on it.
+engine::Vector2 WheelDelta(engine::Vector2 scrollDelta, bool horizontal, bool vertical);
+// How content that is not dragged moves in one late step.
+struct Coasting {
+  bool elastic;    // the elastic movement type
+  bool inertia;
+  bool scrolling;  // a scroll wheel moved it this frame: the elastic pull is slower
+  float elasticity;
+  float decelerationRate;
+};
+// The content's next position from `position`, `offset` (the correction
+// that brings it inside the view) and `velocity`, which it updates: an
+// elastic axis past the edge is pulled back, else inertia slows it, else it
+// stops. A negative frame length or deceleration rate counts as 0, so the
+// content stops instead of turning NaN.
+engine::Vector2 Coast(engine::Vector2 position, engine::Vector2 offset, engine::Vector2& velocity, const Coasting& how,
+                      float dt);
+// While dragging with inertia: the velocity eased towards the drag's own.
+engine::Vector2 DragVelocity(engine::Vector2 velocity, engine::Vector2 moved, float dt);
+
 }  // namespace platform::ui::scroll

@@ -56,16 +56,7 @@ void ScrollRect::OnScroll(PointerEventData& data) {
   EnsureLayoutHasRebuilt();
   UpdateBounds();
 
-  Vector2 delta = data.scrollDelta;
-  delta.y *= -1;  // wheel down moves content up
-  if (vertical_ && !horizontal_) {
-    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
-    delta.x = 0;
-  }
-  if (horizontal_ && !vertical_) {
-    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
-    delta.y = 0;
-  }
+  const Vector2 delta = scroll::WheelDelta(data.scrollDelta, horizontal_, vertical_);
   if (data.IsScrolling()) scrolling_ = true;
 
   Vector2 position = content_->anchoredPosition();
@@ -126,27 +117,12 @@ void ScrollRect::LateUpdate() {
   if (IsNull(content_)) return;
   EnsureLayoutHasRebuilt();
   UpdateBounds();
-  float dt = engine::Time::unscaledDeltaTime();
+  const float dt = engine::Time::unscaledDeltaTime();
   Vector2 offset = CalculateOffset({0, 0});
   if (!dragging_ && (!NearlyEqual(offset, Vector2{}) || !NearlyEqual(velocity_, Vector2{}))) {
-    Vector2 position = content_->anchoredPosition();
-    for (int axis = 0; axis < 2; ++axis) {
-      if (movement_type_ == MovementType::Elastic && Axis(offset, axis) != 0) {
-        float speed = Axis(velocity_, axis);
-        float smooth = scrolling_ ? elasticity_ * 3.0f : elasticity_;
-        float cur = Axis(content_->anchoredPosition(), axis);
-        SetAxis(position, axis, Mathf::SmoothDamp(cur, cur + Axis(offset, axis), speed, smooth, INFINITY, dt));
-        if (std::fabs(speed) < 1) speed = 0;
-        SetAxis(velocity_, axis, speed);
-      } else if (inertia_) {
-        float v = Axis(velocity_, axis) * std::pow(deceleration_rate_, dt);
-        if (std::fabs(v) < 1) v = 0;
-        SetAxis(velocity_, axis, v);
-        SetAxis(position, axis, Axis(position, axis) + v * dt);
-      } else {
-        SetAxis(velocity_, axis, 0);
-      }
-    }
+    const scroll::Coasting how{movement_type_ == MovementType::Elastic, inertia_, scrolling_, elasticity_,
+                               deceleration_rate_};
+    Vector2 position = scroll::Coast(content_->anchoredPosition(), offset, velocity_, how, dt);
     if (movement_type_ == MovementType::Clamped) {
       offset = CalculateOffset(position - content_->anchoredPosition());
       position += offset;
@@ -154,11 +130,8 @@ void ScrollRect::LateUpdate() {
     SetContentAnchoredPosition(position);
   }
 
-  if (dragging_ && inertia_ && dt > 0) {
-    Vector2 new_velocity = (content_->anchoredPosition() - prev_position_) / dt;
-    float t = Mathf::Clamp01(dt * 10);
-    velocity_ = velocity_ + (new_velocity - velocity_) * t;
-  }
+  if (dragging_ && inertia_ && dt > 0)
+    velocity_ = scroll::DragVelocity(velocity_, content_->anchoredPosition() - prev_position_, dt);
 
   if (!NearlyEqual(view_bounds_, prev_view_bounds_) || !NearlyEqual(content_bounds_, prev_content_bounds_) ||
       !NearlyEqual(content_->anchoredPosition(), prev_position_)) {

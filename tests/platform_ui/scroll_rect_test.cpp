@@ -90,6 +90,17 @@ TEST_F(ScrollRectTest, InertiaKeepsTheContentMovingAfterRelease) {
   EXPECT_GT(content->anchoredPosition().y, at_release);
 }
 
+// A negative rate from a script stops the content instead of making its
+// position NaN.
+TEST_F(ScrollRectTest, ANegativeDecelerationRateStopsTheContent) {
+  scroll->set_movementType(ScrollRect::MovementType::Unrestricted);
+  scroll->set_decelerationRate(-0.5f);
+  scroll->set_velocity({0, 200});
+  player.Step();
+  EXPECT_TRUE(std::isfinite(content->anchoredPosition().y));
+  EXPECT_EQ(scroll->velocity(), (Vector2{0, 0}));
+}
+
 TEST_F(ScrollRectTest, WheelScrollsByItsSensitivity) {
   scroll->set_movementType(ScrollRect::MovementType::Clamped);
   scroll->set_scrollSensitivity(2);
