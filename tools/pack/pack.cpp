@@ -61,17 +61,12 @@ void ParseObject(rapidjson::Document& doc, std::string_view json, const std::str
   if (!doc.IsObject()) throw PackError(what + ": not a JSON object");
 }
 
-void WriteFileAtomically(const fs::path& p, const std::string& data) {
-  fs::path tmp = p;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), std::streamsize(data.size()));
-    if (!out.flush()) throw PackError("cannot write " + p.string());
-  }
-  std::error_code ec;
-  fs::rename(tmp, p, ec);
-  if (ec) throw PackError("cannot write " + p.string() + ": " + ec.message());
+// Files go to the staging folder, which is moved in place whole, so a plain
+// write is enough.
+void WriteFile(const fs::path& p, const std::string& data) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(data.data(), std::streamsize(data.size()));
+  if (!out.flush()) throw PackError("cannot write " + p.string());
 }
 
 // A regular file (symlinks followed) under `root`, as a '/' path relative to
@@ -505,7 +500,7 @@ PackSummary Pack(const PackOptions& options) {
   WriteBundle(bundle_file(kManifestBundle),
               {{layout::kManifestEntry, platform::engine::AssetBundleManifest::Write(manifest)}});
 
-  WriteFileAtomically(stage / "index.txt", index);
+  WriteFile(stage / "index.txt", index);
   MoveInPlace(stage, out);
   cleanup.path.clear();
 
