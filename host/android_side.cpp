@@ -36,9 +36,8 @@ std::unique_ptr<platform::engine::LibraryThread>& AdCallerThread() {
 const std::vector<SimulatedLibrary>& SimulatedLibraries() {
   static const std::vector<SimulatedLibrary> libraries = {
       {"ads",
-       [](const SimValue* section) -> std::function<void()> {
-         auto settings = platform::java::AdLibrarySettings::FromSection(section);
-         return [settings] { platform::java::RegisterAdLibrary(settings); };
+       [](const SimValue* s) -> std::function<void()> {
+         return [settings = java::AdLibrarySettings::FromSection(s)] { java::RegisterAdLibrary(settings); };
        }},
       {"utils",
        [](const SimValue* s) -> std::function<void()> {
