@@ -1,9 +1,5 @@
 #include "shell/hotupdate.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -14,6 +10,7 @@
 #include <utf8.h>
 
 #include "platform/engine/application.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/web_request.h"
 #include "shell/resource_manager.h"
@@ -85,38 +82,6 @@ std::string ReadFailure(const std::string& path, int err) {
   return std::string(kind) + ": " + std::strerror(err) + ": '" + path + "'";
 }
 
-// The whole file, or the errno of the failure (a folder fails with EISDIR
-// on its first read). Not the engine's reader: the log names the cause. A
-// pipe, device or socket is refused at once (ENODEV) instead of blocking or
-// reading for ever, and so is an index above kMaxIndexBytes (EFBIG).
-std::pair<std::optional<std::string>, int> ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return {std::nullopt, errno};
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
-    ::close(fd);
-    return {std::nullopt, ENODEV};
-  }
-  std::string data;
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return {std::nullopt, err};
-    }
-    if (n == 0) break;
-    if (data.size() + size_t(n) > Hotupdate::kMaxIndexBytes) {
-      ::close(fd);
-      return {std::nullopt, EFBIG};
-    }
-    data.append(buf, size_t(n));
-  }
-  ::close(fd);
-  return {std::move(data), 0};
-}
 
 }  // namespace
 
@@ -250,7 +215,8 @@ void Hotupdate::LoadIndexWeb(const std::string& path, Handler handler) {
 }
 
 void Hotupdate::LoadIndexFile(const std::string& path, Handler handler) {
-  auto [bytes, err] = ReadWholeFile(path);
+  int err = 0;
+  auto bytes = eng::ReadWholeFile(path, kMaxIndexBytes, nullptr, &err);
   bool ok = false;
   int main = 0, minor = 0, script = 0;
   if (!bytes)

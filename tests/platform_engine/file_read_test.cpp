@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/engine/bundle.h"
@@ -24,25 +25,29 @@ TEST(FileRead, OnlyRegularFilesWithinTheLimitAreRead) {
     std::string path;
     size_t limit;
     const char* why;  // nullptr: read
+    int err;
   };
   const Case cases[] = {
-      {file, kNoSizeLimit, nullptr},
-      {file, 5, nullptr},
-      {file, 4, "larger than 4 bytes"},
-      {dir.File(""), kNoSizeLimit, "a folder"},
+      {file, kNoSizeLimit, nullptr, 0},
+      {file, 5, nullptr, 0},
+      {file, 4, "larger than 4 bytes", EFBIG},
+      {dir.File(""), kNoSizeLimit, "a folder", EISDIR},
       // A pipe with no writer blocked, /dev/zero read until memory ran out.
-      {fifo, kNoSizeLimit, "not a regular file"},
-      {"/dev/zero", kNoSizeLimit, "not a regular file"},
-      {dir.File("missing"), kNoSizeLimit, "No such file or directory"},
+      {fifo, kNoSizeLimit, "not a regular file", ENODEV},
+      {"/dev/zero", kNoSizeLimit, "not a regular file", ENODEV},
+      {dir.File("missing"), kNoSizeLimit, "No such file or directory", ENOENT},
+      {file + std::string(1, '\0') + "x", kNoSizeLimit, "a name holding NUL", EINVAL},
   };
   for (const auto& c : cases) {
     std::string why;
-    auto got = ReadWholeFile(c.path, c.limit, &why);
+    int err = 0;
+    auto got = ReadWholeFile(c.path, c.limit, &why, &err);
     if (!c.why) {
       EXPECT_EQ(got, "12345") << c.path;
     } else {
       EXPECT_FALSE(got) << c.path;
       EXPECT_EQ(why, c.why) << c.path;
+      EXPECT_EQ(err, c.err) << c.path;
     }
   }
 }
