@@ -5,7 +5,9 @@
 #include <utf8.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -39,16 +41,34 @@ class Pattern {
     if (rc < 0) return s;  // removal only shrinks; a failure leaves the text
     return std::string(out.data(), outLen);
   }
+  // Not to be shared between threads: the match data is reused.
   bool Matches(const std::string& s) const {
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> md(
-        pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
-    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, md.get(), nullptr);
+    if (!match_) match_.reset(pcre2_match_data_create_from_pattern(code_, nullptr));
+    if (!match_) throw std::bad_alloc();
+    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, match_.get(), nullptr);
     return rc >= 0;
   }
 
  private:
+  struct MatchFree {
+    void operator()(pcre2_match_data* md) const { pcre2_match_data_free(md); }
+  };
   pcre2_code* code_;
+  mutable std::unique_ptr<pcre2_match_data, MatchFree> match_;
 };
+
+// The line-break pattern of the last mesh built on this thread: compiling it
+// for every mesh costs far more than the layout.
+const Pattern& LineBreakPattern(const std::string& source) {
+  thread_local std::string compiledFrom;
+  thread_local std::unique_ptr<Pattern> compiled;
+  if (!compiled || compiledFrom != source) {
+    compiled.reset();
+    compiled = std::make_unique<Pattern>(source.c_str(), 0);
+    compiledFrom = source;
+  }
+  return *compiled;
+}
 
 const std::vector<std::unique_ptr<Pattern>>& StripPatterns() {
   static const auto* list = [] {
@@ -121,7 +141,7 @@ void UIVirticalText::ModifyMesh(VertexHelper& vh) {
   yOffset = size.y * 0.5f - float(half);
   const auto& layout = text->cachedTextGenerator();
   if (layout.lines.empty()) return;
-  Pattern lineBreak(strRegex.c_str(), 0);
+  const Pattern& lineBreak = LineBreakPattern(strRegex);
   const int textLen = int(full.size());
   const int visible = std::min(layout.characterCountVisible, textLen);
   int skip = 0;

@@ -120,16 +120,27 @@ std::shared_ptr<const rapidjson::Document> CTapTap::LoadConfig(const std::string
     Log::Error("[CTapTap] ResourceManager 加载失败: " + path);
     return nullptr;
   }
-  auto doc = std::make_shared<rapidjson::Document>();
-  const std::string& text = asset->text();
-  doc->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   // Not caught: the caller of Init sees it, and nothing is cached.
+  cachedConfig_ = ParseConfig(asset->text(), path);
+  return cachedConfig_;
+}
+
+std::shared_ptr<const rapidjson::Document> CTapTap::ParseConfig(std::string_view text, const std::string& path) {
+  auto doc = std::make_shared<rapidjson::Document>();
+  doc->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (doc->HasParseError())
     throw std::runtime_error(fmt::format("{}: not JSON: {} (offset {})", path,
                                          rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset()));
   if (!doc->IsObject()) throw std::runtime_error(path + ": not a JSON object");
-  cachedConfig_ = std::move(doc);
-  return cachedConfig_;
+  return doc;
+}
+
+java::StoreCoreOptions CTapTap::CoreOptionsOf(const rapidjson::Value& config) {
+  java::StoreCoreOptions core;
+  core.clientId = TextMember(config, "clientId");
+  core.clientToken = TextMember(config, "clientToken");
+  core.enableLog = FlagMember(config, "enableLog");
+  return core;
 }
 
 void CTapTap::Init() {
@@ -142,10 +153,7 @@ void CTapTap::Init() {
     Log::Error("[CTapTap] 配置文件加载失败");
     return;
   }
-  java::StoreCoreOptions core;
-  core.clientId = TextMember(*config, "clientId");
-  core.clientToken = TextMember(*config, "clientToken");
-  core.enableLog = FlagMember(*config, "enableLog");
+  java::StoreCoreOptions core = CoreOptionsOf(*config);
   if (core.clientId.empty() || core.clientToken.empty()) {
     Log::Error("[CTapTap] clientId/clientToken 未配置（json/sdk/TapTap.json）");
     return;

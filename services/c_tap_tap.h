@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/java/store_sdk.h"
 #include "platform/lua/delegate.h"
@@ -50,6 +51,13 @@ class CTapTap : public std::enable_shared_from_this<CTapTap> {
   ComplianceCallback onCompliance;
 
   class InitCallbackImpl;
+
+  // The store's configuration file as text: not JSON, or JSON but not an
+  // object, throws std::runtime_error naming `path`.
+  static std::shared_ptr<const rapidjson::Document> ParseConfig(std::string_view text, const std::string& path);
+  // The start-up settings of a parsed configuration (an object); a member of the wrong
+  // type throws std::runtime_error, an absent one is empty.
+  static platform::java::StoreCoreOptions CoreOptionsOf(const rapidjson::Value& config);
 
  private:
   std::shared_ptr<const rapidjson::Document> LoadConfig(const std::string& path);

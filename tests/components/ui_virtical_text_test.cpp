@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,23 @@ TEST_F(VerticalLayoutTest, SpacingPivotAndWhatLeavesTheMeshAlone) {
   ui::VertexHelper empty;
   effect->ModifyMesh(empty);
   EXPECT_EQ(empty.currentVertCount(), 0);
+}
+
+TEST_F(VerticalLayoutTest, LineBreakPatternFollowsItsSettingBetweenMeshes) {
+  const Points column{{38, 88}, {38, 63}, {38, 38}};
+  EXPECT_EQ(Layout("ABC"), column);
+  // A character matching the pattern ends its column: B and C stay unplaced.
+  effect->strRegex = "B";
+  Points cut = Layout("ABC");
+  ASSERT_EQ(cut.size(), 3u);
+  EXPECT_EQ(cut[0], column[0]);
+  EXPECT_NE(cut[1], column[1]);
+  effect->strRegex = "(\n)";
+  EXPECT_EQ(Layout("ABC"), column);
+  effect->strRegex = "(";
+  EXPECT_THROW(Layout("ABC"), std::logic_error);
+  effect->strRegex = "(\n)";
+  EXPECT_EQ(Layout("ABC"), column);
 }
 
 }  // namespace
