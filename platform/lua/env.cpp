@@ -163,6 +163,64 @@ int DumpWriter(lua_State*, const void* p, size_t size, void* ud) {
   return 0;
 }
 
+// Loading a compiled chunk allocates what its counts claim before reading
+// the bytes behind them, so a damaged chunk of a hundred bytes could ask for
+// gigabytes. While one loads, the state may grow by a multiple of the chunk's
+// size that no sound chunk comes near, and by no more.
+constexpr size_t kLoadGrowthPerByte = 64;
+constexpr size_t kLoadGrowthSlack = 1 << 20;
+
+struct LoadBudget {
+  lua_Alloc inner;
+  void* innerUd;
+  size_t limit;
+  size_t grown = 0;
+  bool exceeded = false;
+};
+
+void* BudgetAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+  auto* b = static_cast<LoadBudget*>(ud);
+  const size_t old = ptr ? osize : 0;  // without a block, osize is a type tag
+  if (nsize > old) {
+    const size_t more = nsize - old;
+    if (more > b->limit - b->grown) {
+      b->exceeded = true;
+      return nullptr;  // Lua raises its memory error and frees what it made
+    }
+    void* p = b->inner(b->innerUd, ptr, osize, nsize);
+    if (p) b->grown += more;
+    return p;
+  }
+  void* p = b->inner(b->innerUd, ptr, osize, nsize);
+  const size_t less = old - nsize;
+  b->grown = b->grown > less ? b->grown - less : 0;
+  return p;
+}
+
+int LoadCompiled(lua_State* L, const std::string& chunk, const std::string& chunkName) {
+  LoadBudget budget{};
+  budget.inner = lua_getallocf(L, &budget.innerUd);
+  budget.limit = kLoadGrowthSlack + kLoadGrowthPerByte * chunk.size();
+  lua_setallocf(L, BudgetAlloc, &budget);
+  struct Restore {
+    lua_State* L;
+    LoadBudget& b;
+    ~Restore() { lua_setallocf(L, b.inner, b.innerUd); }
+  };
+  int rc;
+  {
+    Restore restore{L, budget};
+    rc = luaL_loadbufferx(L, chunk.data(), chunk.size(), chunkName.c_str(), "b");
+  }
+  if (rc != LUA_OK && budget.exceeded) {
+    lua_pop(L, 1);
+    lua_pushfstring(L, "%s: compiled chunk refused (damaged: it claims more than it holds)",
+                    DisplayName(chunkName).c_str());
+    return LUA_ERRSYNTAX;
+  }
+  return rc;
+}
+
 }  // namespace
 
 bool HasG64Signature(std::string_view chunk) {
@@ -178,7 +236,7 @@ int LoadChunk(lua_State* L, std::string_view bytes, const std::string& chunkName
     }
     std::string copy(bytes);
     copy.replace(1, 3, "Lua");
-    return luaL_loadbufferx(L, copy.data(), copy.size(), chunkName.c_str(), "b");
+    return LoadCompiled(L, copy, chunkName);
   }
   return luaL_loadbufferx(L, bytes.data(), bytes.size(), chunkName.c_str(), "t");
 }

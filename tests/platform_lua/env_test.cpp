@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -132,6 +134,58 @@ TEST(EnvChunks, G64RoundTripAndForeignBinaryRefused) {
   EXPECT_NO_THROW(env.DoString(CompileToG64("y = 5", "=y"), "y"));
   EXPECT_EQ(Eval<int>(env, "y"), 5);
   EXPECT_THROW(env.DoString(plain, "plain"), ScriptError);
+}
+
+// Counts the bytes a state holds, and the most it ever held.
+struct CountedHeap {
+  size_t now = 0;
+  size_t peak = 0;
+};
+
+void* CountedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+  auto* h = static_cast<CountedHeap*>(ud);
+  const size_t old = ptr ? osize : 0;
+  if (nsize == 0) {
+    std::free(ptr);
+    h->now -= old;
+    return nullptr;
+  }
+  void* p = std::realloc(ptr, nsize);
+  if (!p) return nullptr;
+  h->now = h->now - old + nsize;
+  h->peak = std::max(h->peak, h->now);
+  return p;
+}
+
+TEST(EnvChunks, DamagedCompiledChunkCannotAskForMoreThanItHolds) {
+  // 102 bytes whose counts claim gigabytes (a fuzzer's find).
+  const std::string damaged(
+      "\x1b\x47\x36\x34\x54\x00\x19\x93\x0d\x0a\x1a\x0a\x04\x08\x08\x78"
+      "\x56\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x28\x77\x40\x01"
+      "\x80\x80\x80\x00\x21\x02\x84\x51\x00\x00\x00\x4d\xff\xff\xff\xff"
+      "\xff\xff\xe7\x01\x00\x00\x80\x46\x00\x02\xff\xff\xff\xff\xff\xff"
+      "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+      "\xff\xff\xff\xff\xff\xff\xff\x01\x46\x00\x01\x01\x80\x81\x01\x00"
+      "\x00\x80\x80\x80\x80\x80",
+      102);
+  CountedHeap heap;
+  lua_State* L = lua_newstate(CountedAlloc, &heap);
+  ASSERT_NE(L, nullptr);
+  ASSERT_NE(LoadChunk(L, damaged, "@bad"), LUA_OK);
+  std::string err = lua_tostring(L, -1);
+  EXPECT_NE(err.find("bad: compiled chunk refused"), std::string::npos) << err;
+  EXPECT_LT(heap.peak, size_t(8) << 20);
+  lua_settop(L, 0);
+
+  // Sound chunks dense in what costs most to load still load, and run.
+  std::string source = "local n, f = 0, {}\n";
+  for (int i = 0; i < 3000; ++i)
+    source += "n = n + #'k" + std::to_string(i) + "' f[" + std::to_string(i) + "] = function() end\n";
+  source += "return n";
+  ASSERT_EQ(LoadChunk(L, CompileToG64(source, "@dense"), "@dense"), LUA_OK) << lua_tostring(L, -1);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
+  EXPECT_GT(lua_tointeger(L, -1), 3000);
+  lua_close(L);
 }
 
 TEST(EnvRun, ErrorsCarryMessageAndTraceback) {
