@@ -1,6 +1,9 @@
 #include "platform/lua/env.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
@@ -163,62 +166,122 @@ int DumpWriter(lua_State*, const void* p, size_t size, void* ud) {
   return 0;
 }
 
-// Loading a compiled chunk allocates what its counts claim before reading
-// the bytes behind them, so a damaged chunk of a hundred bytes could ask for
-// gigabytes. While one loads, the state may grow by a multiple of the chunk's
-// size that no sound chunk comes near, and by no more.
-constexpr size_t kLoadGrowthPerByte = 64;
-constexpr size_t kLoadGrowthSlack = 1 << 20;
+// A compiled chunk is walked as the library's loader will read it before the
+// loader sees it: that loader allocates what each count claims before it
+// reads the bytes behind, so a damaged chunk of a hundred bytes could ask for
+// gigabytes. Every count must fit in the bytes that follow (at the least an
+// item can take), every length too; deeper nesting than the compiler makes is
+// refused as well, since the loader recurses. Bytes after the function are
+// ignored, as the loader does.
+class CompiledChunkWalk {
+ public:
+  explicit CompiledChunkWalk(std::string_view chunk) : bytes_(chunk) {}
 
-struct LoadBudget {
-  lua_Alloc inner;
-  void* innerUd;
-  size_t limit;
-  size_t grown = 0;
-  bool exceeded = false;
+  // The bytes after the header: the main closure's upvalue count, then its
+  // function.
+  bool Body(size_t headerSize) { return Skip(headerSize + 1) && Function(0); }
+
+ private:
+  // The compiler refuses more nested levels of syntax than this, and each
+  // function nests at least one.
+  static constexpr int kMaxNesting = 200;
+
+  bool Function(int depth) {
+    if (depth > kMaxNesting) return false;
+    size_t n = 0;
+    if (!String() || !Int() || !Int() || !Skip(3)) return false;  // source, lines, params, vararg, stack
+    if (!Count(4, n) || !Skip(4 * n)) return false;                  // code
+    if (!Count(1, n)) return false;                                  // constants
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char tag = 0;
+      if (!Byte(tag)) return false;
+      if (tag == kInteger || tag == kFloat) {
+        if (!Skip(8)) return false;
+      } else if (tag == kShortString || tag == kLongString) {
+        if (!String()) return false;
+      }  // nil, false, true (and tags the loader skips) carry nothing
+    }
+    size_t upvalues = 0;
+    if (!Count(3, upvalues) || !Skip(3 * upvalues)) return false;
+    if (!Count(1, n)) return false;  // nested functions
+    for (size_t i = 0; i < n; ++i)
+      if (!Function(depth + 1)) return false;
+    if (!Count(1, n) || !Skip(n)) return false;  // line deltas
+    if (!Count(2, n)) return false;              // absolute lines
+    for (size_t i = 0; i < n; ++i)
+      if (!Int() || !Int()) return false;
+    if (!Count(3, n)) return false;  // local names
+    for (size_t i = 0; i < n; ++i)
+      if (!String() || !Int() || !Int()) return false;
+    if (!Count(1, n)) return false;  // upvalue names: none, or one for each upvalue
+    if (n != 0) n = upvalues;
+    for (size_t i = 0; i < n; ++i)
+      if (!String()) return false;
+    return true;
+  }
+
+  static constexpr unsigned char kInteger = 0x03, kFloat = 0x13, kShortString = 0x04, kLongString = 0x14;
+
+  size_t Left() const { return bytes_.size() - at_; }
+  bool Skip(size_t n) {
+    if (n > Left()) return false;
+    at_ += n;
+    return true;
+  }
+  bool Byte(unsigned char& b) {
+    if (Left() == 0) return false;
+    b = static_cast<unsigned char>(bytes_[at_++]);
+    return true;
+  }
+  // Seven bits a byte, most significant first, the last byte marked; the
+  // loader's overflow rule.
+  bool Unsigned(size_t limit, size_t& x) {
+    x = 0;
+    limit >>= 7;
+    unsigned char b = 0;
+    do {
+      if (!Byte(b) || x >= limit) return false;
+      x = (x << 7) | (b & 0x7f);
+    } while ((b & 0x80) == 0);
+    return true;
+  }
+  bool Int() {
+    size_t x = 0;
+    return Unsigned(size_t(INT_MAX), x);
+  }
+  bool Count(size_t leastBytesEach, size_t& n) { return Unsigned(size_t(INT_MAX), n) && n <= Left() / leastBytesEach; }
+  bool String() {
+    size_t size = 0;  // length + 1; 0 for none
+    if (!Unsigned(SIZE_MAX, size)) return false;
+    return size == 0 || Skip(size - 1);
+  }
+
+  std::string_view bytes_;
+  size_t at_ = 0;
 };
 
-void* BudgetAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* b = static_cast<LoadBudget*>(ud);
-  const size_t old = ptr ? osize : 0;  // without a block, osize is a type tag
-  if (nsize > old) {
-    const size_t more = nsize - old;
-    if (more > b->limit - b->grown) {
-      b->exceeded = true;
-      return nullptr;  // Lua raises its memory error and frees what it made
-    }
-    void* p = b->inner(b->innerUd, ptr, osize, nsize);
-    if (p) b->grown += more;
-    return p;
-  }
-  void* p = b->inner(b->innerUd, ptr, osize, nsize);
-  const size_t less = old - nsize;
-  b->grown = b->grown > less ? b->grown - less : 0;
-  return p;
+// The header this library writes and alone loads: signature, version, format,
+// check bytes, type sizes, a test integer and a test number.
+const std::string& CompiledHeader() {
+  static const std::string header = [] {
+    lua_State* L = luaL_newstate();
+    if (!L) throw std::bad_alloc();
+    std::string out;
+    if (luaL_loadstring(L, "") == LUA_OK) lua_dump(L, DumpWriter, &out, 1);
+    lua_close(L);
+    return out.substr(0, std::min<size_t>(out.size(), 31));
+  }();
+  return header;
 }
 
 int LoadCompiled(lua_State* L, const std::string& chunk, const std::string& chunkName) {
-  LoadBudget budget{};
-  budget.inner = lua_getallocf(L, &budget.innerUd);
-  budget.limit = kLoadGrowthSlack + kLoadGrowthPerByte * chunk.size();
-  lua_setallocf(L, BudgetAlloc, &budget);
-  struct Restore {
-    lua_State* L;
-    LoadBudget& b;
-    ~Restore() { lua_setallocf(L, b.inner, b.innerUd); }
-  };
-  int rc;
-  {
-    Restore restore{L, budget};
-    rc = luaL_loadbufferx(L, chunk.data(), chunk.size(), chunkName.c_str(), "b");
-  }
-  if (rc != LUA_OK && budget.exceeded) {
-    lua_pop(L, 1);
-    lua_pushfstring(L, "%s: compiled chunk refused (damaged: it claims more than it holds)",
-                    DisplayName(chunkName).c_str());
+  const std::string& header = CompiledHeader();
+  // Another header is the loader's to refuse, before it reads any count.
+  if (chunk.compare(0, header.size(), header) == 0 && !CompiledChunkWalk(chunk).Body(header.size())) {
+    lua_pushfstring(L, "%s: compiled chunk refused (truncated or damaged)", DisplayName(chunkName).c_str());
     return LUA_ERRSYNTAX;
   }
-  return rc;
+  return luaL_loadbufferx(L, chunk.data(), chunk.size(), chunkName.c_str(), "b");
 }
 
 }  // namespace
