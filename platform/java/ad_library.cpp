@@ -404,6 +404,14 @@ std::vector<AdLibraryCall> AdLibrary::Calls() const {
   return calls_;
 }
 
+void AdLibrary::ClearCalls() {
+  std::vector<AdLibraryCall> dropped;
+  {
+    std::lock_guard<std::mutex> g(tableLock);
+    dropped.swap(calls_);
+  }
+}
+
 std::vector<AdLibrary::Ad> AdLibrary::Ads() const {
   std::lock_guard<std::mutex> g(tableLock);
   std::vector<Ad> out;

@@ -112,6 +112,9 @@ class AdLibrary : public JavaClassImpl {
   void PlanNextShow(AdShowPlan plan);
 
   std::vector<AdLibraryCall> Calls() const;
+  // Forgets the calls recorded so far, with the arguments they keep (long
+  // runs).
+  void ClearCalls();
   std::vector<Ad> Ads() const;  // by id
   engine::LibraryThread& thread() { return thread_; }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,13 @@
 #include "shell/resource_manager.h"
 #include "tests/platform_engine/bundle_fixture.h"
 #include "tests/services/services_fixture.h"
+
+namespace platform::java {
+inline void PrintTo(const JavaRegistry::LiveCounts& c, std::ostream* os) {
+  *os << "{classHandles " << c.classHandles << ", objectReferences " << c.objectReferences << ", proxies "
+      << c.proxies << "}";
+}
+}  // namespace platform::java
 
 namespace services_test {
 
@@ -111,6 +119,8 @@ class AdServiceTest : public ServicesTest {
     bridge.reset();
     TestBridge()->Fresh();
     lib.reset();
+    java::JavaRegistry::Clear();
+    EXPECT_EQ(java::JavaRegistry::Live(), java::JavaRegistry::LiveCounts{}) << "Java references or proxies left";
   }
 
   // The configuration resource, or none.

@@ -413,4 +413,34 @@ TEST_F(AdServiceTest, AMalformedConfigurationReachedFromAnotherThreadIsLogged) {
   EXPECT_EQ(cap.Texts(LogLevel::Error)[0].rfind("[AdTapTap] Init 异常: json/sdk/AdTapTap.json: not JSON", 0), 0u);
 }
 
+TEST_F(AdServiceTest, AThousandShowCloseCyclesEndWithOneHeldAdAndNothingElseLeft) {
+  Started();
+  Run(R"(closed, rewards = 0, 0
+    A:SetEvents(function(name) if name == "onClosed" then closed = closed + 1 elseif name == "onReward" then
+      rewards = rewards + 1 end end))");
+  lib->ClearCalls();
+  const auto holdingOne = java::JavaRegistry::Live();
+  auto cycleDone = [] {
+    auto s = Service();
+    return !s->isShowing() && !s->isLoading() && s->heldAd() && s->heldAd()->IsLoaded();
+  };
+  for (int cycle = 1; cycle <= 1000; ++cycle) {
+    lib->PlanNextShow(Events({Event("show"), Reward(true, "gold", 10), Event("close")}));
+    ASSERT_TRUE(Eval<bool>("A:Ready()")) << "cycle " << cycle;
+    Run("A:Show()");
+    StepUntil([&] { return Service()->isShowing(); }, 5);
+    StepUntil(cycleDone, 50);
+    lib->ClearCalls();  // the stand-in's own record of calls and their arguments
+  }
+  EXPECT_EQ(Eval<int>("closed"), 1000);
+  EXPECT_EQ(Eval<int>("rewards"), 1000);
+  EXPECT_TRUE(Eval<bool>("A:Ready()"));
+  ASSERT_EQ(lib->Ads().size(), 1u);
+  EXPECT_EQ(lib->Ads()[0].state, java::AdLibrary::AdState::Loaded);
+  EXPECT_EQ(med::Internal::RegisteredAdCount(), 1u);  // the held ad's entry only
+  EXPECT_EQ(bridge->PendingLoadCount(), 0u);
+  EXPECT_EQ(java::JavaRegistry::Live(), holdingOne);
+  EXPECT_EQ(med::Internal::PendingActionCount(), 0u);
+}
+
 }  // namespace
