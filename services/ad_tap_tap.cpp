@@ -1,7 +1,6 @@
 #include "services/ad_tap_tap.h"
 
 #include <fmt/format.h>
-#include <rapidjson/error/en.h>
 
 #include <exception>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include "mediation/talvoren_sdk.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_thread.h"
+#include "services/ad_tap_tap_config.h"
 #include "services/android_korvane_utils.h"
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
@@ -26,63 +26,6 @@ constexpr const char* kConfigPath = "json/sdk/AdTapTap.json";
 
 std::mutex g_instanceLock;  // g_instance only
 std::shared_ptr<AdTapTap> g_instance;
-
-// Configuration members; null counts as absent, another type is an error
-// for the caller. Errors name the member, never its value.
-const rapidjson::Value* Member(const rapidjson::Value& obj, const char* name) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd() || it->value.IsNull()) return nullptr;
-  return &it->value;
-}
-
-int64_t IntMember(const rapidjson::Value& obj, const char* name) {
-  auto* v = Member(obj, name);
-  if (!v) return 0;
-  if (!v->IsInt64()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a 64-bit integer", kConfigPath, name));
-  return v->GetInt64();
-}
-
-std::string TextMember(const rapidjson::Value& obj, const char* name) {
-  auto* v = Member(obj, name);
-  if (!v) return "";
-  if (!v->IsString()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a text", kConfigPath, name));
-  return std::string(v->GetString(), v->GetStringLength());
-}
-
-bool FlagMember(const rapidjson::Value& obj, const char* name) {
-  auto* v = Member(obj, name);
-  if (!v) return false;
-  if (!v->IsBool()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a flag", kConfigPath, name));
-  return v->GetBool();
-}
-
-// The text as the inside of a JSON string.
-std::string JsonEscape(const std::string& s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20)
-          out += fmt::format("\\u{:04x}", c);
-        else
-          out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string RewardJson(const med::TalvorenRewardVerificationEventArgs& args) {
-  return fmt::format(R"({{"rewardVerify":true,"rewardName":"{}","rewardAmount":{}}})", JsonEscape(args.RewardName()),
-                     args.RewardAmount());
-}
 
 }  // namespace
 
@@ -125,15 +68,8 @@ std::shared_ptr<const rapidjson::Document> AdTapTap::LoadConfig(const std::strin
     Log::Error("[AdTapTap] ResourceManager 加载失败: " + path);
     return nullptr;
   }
-  auto doc = std::make_shared<rapidjson::Document>();
-  const std::string& text = asset->text();
-  doc->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   // Not caught: the caller sees it, and nothing is cached.
-  if (doc->HasParseError())
-    throw std::runtime_error(fmt::format("{}: not JSON: {} (offset {})", path,
-                                         rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset()));
-  if (!doc->IsObject()) throw std::runtime_error(path + ": not a JSON object");
-  cachedConfig_ = std::move(doc);
+  cachedConfig_ = AdTapTapConfig::Parse(path, asset->text());
   return cachedConfig_;
 }
 
@@ -170,24 +106,21 @@ void AdTapTap::InitOnMainThread() {
     Log::Error("[AdTapTap] 配置文件加载失败");
     return;
   }
-  const int64_t mediaId = IntMember(*config, "mediaId");
-  const std::string mediaName = TextMember(*config, "mediaName");
-  const std::string mediaKey = TextMember(*config, "mediaKey");
-  const bool debug = FlagMember(*config, "debug");
-  if (mediaId < 1 || mediaKey.empty() || mediaName.empty()) {
+  auto id = AdTapTapConfig::ReadIdentity(*config);
+  if (id.mediaId < 1 || id.mediaKey.empty() || id.mediaName.empty()) {
     Log::Error("[AdTapTap] mediaId/mediaName/mediaKey 配置无效（mediaName 需与后台一致）");
     return;
   }
-  mediaKey_ = mediaKey;
+  mediaKey_ = id.mediaKey;
   auto channel = App::ChannelReader::GetChannel();
   const std::string gameChannel = channel && !channel->empty() ? *channel : "taptap";
 
   auto configuration = med::TalvorenAdConfig::Builder()
-                           .WithMediaId(mediaId)
-                           .WithMediaName(mediaName)
-                           .WithMediaKey(mediaKey)
+                           .WithMediaId(id.mediaId)
+                           .WithMediaName(id.mediaName)
+                           .WithMediaKey(id.mediaKey)
                            .WithGameChannel(gameChannel)
-                           .EnableDebug(debug)
+                           .EnableDebug(id.debug)
                            .Build();
   std::weak_ptr<AdTapTap> weak = weak_from_this();
   med::TalvorenSdk::Init(
@@ -198,7 +131,7 @@ void AdTapTap::InitOnMainThread() {
       [weak](med::TalvorenErrorPtr error) {
         if (auto self = weak.lock()) self->OnInitFailure(error);
       });
-  Log::Info(fmt::format("[AdTapTap] 初始化请求已发送, mediaId={}, mediaName={}", mediaId, mediaName));
+  Log::Info(fmt::format("[AdTapTap] 初始化请求已发送, mediaId={}, mediaName={}", id.mediaId, id.mediaName));
 }
 
 void AdTapTap::OnInitSuccess(const med::TalvorenInitResultPtr& result) {
@@ -223,7 +156,7 @@ void AdTapTap::Load() {
     Log::Error("[AdTapTap] Load 配置文件加载失败");
     return;
   }
-  const int64_t slotId = IntMember(*config, "slotId");
+  const int64_t slotId = AdTapTapConfig::ReadSlotId(*config);
   if (slotId <= 0) {
     Log::Warning("[AdTapTap] slotId 配置无效，跳过加载");
     return;
@@ -284,7 +217,7 @@ void AdTapTap::AttachEvents(const AdPtr& ad) {
                           args->IsVerified() ? "True" : "False", args->RewardName(), args->RewardAmount(),
                           args->Code()));
     if (!args->IsVerified()) return;
-    if (auto e = self->Send("onReward", RewardJson(*args))) std::rethrow_exception(e);
+    if (auto e = self->Send("onReward", AdTapTapConfig::RewardJson(args->RewardName(), args->RewardAmount()))) std::rethrow_exception(e);
   });
   ad->Closed.Add([weak, weakAd] {
     auto self = weak.lock();
