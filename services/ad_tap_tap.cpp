@@ -246,7 +246,6 @@ void AdTapTap::OnAdFailed(const std::string& message) {
     failure = Send("onFailed", message);
   }
   if (!pendingRetry_) {
-    pendingRetry_ = true;
     std::weak_ptr<AdTapTap> weak = weak_from_this();
     const uint64_t generation = retryGeneration_;
     App::Loom::QueueOnMainThread(
@@ -254,6 +253,7 @@ void AdTapTap::OnAdFailed(const std::string& message) {
           if (auto self = weak.lock()) self->Retry(generation);
         },
         kRetryDelay);
+    pendingRetry_ = true;  // only once it is really queued
   }
   if (failure) std::rethrow_exception(failure);
 }
