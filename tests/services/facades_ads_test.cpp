@@ -79,16 +79,32 @@ TEST_F(FacadeAdsTest, InitStartsTheStoreThenTheAdServiceOnceTheOaidIsAnswered) {
             (std::vector<std::string>{"[CTapTap] SDK 初始化已发起", "[AdTapTap] SDK 已初始化"}));
 }
 
-TEST_F(FacadeAdsTest, AStoreConfigurationErrorReachesTheScriptBeforeTheOaidIsAsked) {
-  Config(kAdConfig);  // no store configuration: logged, and Init goes on
+TEST_F(FacadeAdsTest, StoreConfigurationFaults) {
+  // Missing: logged by the store service, and Init goes on to the OAID.
+  Config(kAdConfig);
   java::InstallStoreSimulation({});
   auto oaid = Oaid(0);
   LogCapture cap;
   Run("SDK.Wrapper.Init()");
   EXPECT_EQ(cap.Texts(LogLevel::Error), (std::vector<std::string>{"[CTapTap] ResourceManager 加载失败: json/sdk/TapTap.json",
                                                                   "[CTapTap] 配置文件加载失败"}));
+  EXPECT_EQ(oaid->requests(), 1);
   StepUntil([&] { return Got() == "onLoaded"; });
   EXPECT_EQ(Got(), "onLoaded");
+
+  // Malformed: the error reaches the script and the OAID is never asked.
+  CTapTap::ResetForTests();
+  Korvane::SDK::OAIDozv::ResetForTests();
+  auto again = Oaid(0);
+  App::ResourceManager::Clear();
+  engine::AssetBundle::UnloadAllAssetBundles(true);
+  bundle_fixture::WriteZip(streaming_ + "/assets/res2ab.ab",
+                           {{"Assets/ResDev/res2ab.json", R"({"json/sdk/TapTap.json":"assets/sdk.ab"})"}});
+  bundle_fixture::WriteZip(streaming_ + "/assets/sdk.ab", {{"Assets/ResDev/json/sdk/TapTap.json", "{oops"}});
+  App::ResourceManager::Init();
+  EXPECT_NE(ErrorOf("SDK.Wrapper.Init()").find("json/sdk/TapTap.json: not JSON"), std::string::npos);
+  Step();
+  EXPECT_EQ(again->requests(), 0);
 }
 
 TEST_F(FacadeAdsTest, AdsForwardsToTheAdServiceAndRemoveSilencesItsEvents) {
