@@ -1,12 +1,16 @@
 // Ad events from the library's thread to the ad's handlers on the main
 // thread: event texts sent as engine messages to the hidden receiver, frames
-// stepped as fast as they go until every event has been handled.
+// stepped as fast as they go until every event has been handled. Then what
+// the whole road allocates per event, counted over a batch sent at once and
+// drained by the frames it needs: the event's own text is one allocation,
+// anything above it is the road's.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "bench/alloc_counter.h"
 #include "mediation/internal.h"
 #include "platform/engine/log.h"
 #include "platform/engine/sync_context.h"
@@ -55,6 +59,18 @@ void BM_AdEvents(benchmark::State& state) {
     total += kBatch;
   }
   state.SetItemsProcessed(total);
+
+  // Frames that find nothing to do allocate for themselves, so the count is
+  // taken where each frame has work.
+  constexpr long kCounted = 10000;
+  const long want = handled + kCounted;
+  const long before = bench::g_allocs.load();
+  std::thread([&] {
+    for (long i = 0; i < kCounted; ++i)
+      eng::EngineMessages::Send(kTalvorenEventReceiverName, kTalvorenEventMethod, (i & 1) ? reward : click);
+  }).join();
+  while (handled < want) player.Step();
+  state.counters["allocs_per_event"] = double(bench::g_allocs.load() - before) / double(kCounted);
   ad->Destroy();
   player.DestroyScene();
   Internal::ResetRouterForTesting();

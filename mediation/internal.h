@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mediation/ostrel_thread_pump.h"
+#include "mediation/recycling_allocator.h"
 #include "mediation/talvoren_ad.h"
 #include "mediation/talvoren_ad_config.h"
 #include "mediation/talvoren_ad_request.h"
@@ -69,9 +70,10 @@ struct Internal {
   static TalvorenRewardVerificationEventArgsPtr MakeRewardArgs(bool isVerified, int32_t rewardAmount,
                                                                NullableText rewardName, int32_t code,
                                                                NullableText message) {
-    return std::make_shared<const TalvorenRewardVerificationEventArgs>(TalvorenRewardVerificationEventArgs::Key{},
-                                                                       isVerified, rewardAmount, std::move(rewardName),
-                                                                       code, std::move(message));
+    // One per reward event: its blocks are reused.
+    return std::allocate_shared<TalvorenRewardVerificationEventArgs>(
+        RecyclingAllocator<TalvorenRewardVerificationEventArgs>(), TalvorenRewardVerificationEventArgs::Key{},
+        isVerified, rewardAmount, std::move(rewardName), code, std::move(message));
   }
 };
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "mediation/talvoren_ad_request.h"
 #include "mediation/talvoren_event.h"
@@ -20,13 +22,9 @@ class TalvorenRewardVideoAd;
 // Runtime-internal: the reward details of a native event.
 class TalvorenNativeEventData final {
  public:
-  TalvorenNativeEventData(bool rewardVerify, int32_t rewardAmount, NullableText rewardName, int32_t code,
-                          NullableText message)
-      : RewardVerify(rewardVerify),
-        RewardAmount(rewardAmount),
-        RewardName(rewardName.value_or(std::string())),
-        Code(code),
-        Message(message.value_or(std::string())) {}
+  TalvorenNativeEventData(bool rewardVerify, int32_t rewardAmount, std::string_view rewardName, int32_t code,
+                          std::string_view message)
+      : RewardVerify(rewardVerify), RewardAmount(rewardAmount), RewardName(rewardName), Code(code), Message(message) {}
   const bool RewardVerify;
   const int32_t RewardAmount;
   const std::string RewardName;
@@ -34,14 +32,15 @@ class TalvorenNativeEventData final {
   const std::string Message;
 };
 
-// Runtime-internal: one event of the library for one ad.
+// Runtime-internal: one event of the library for one ad. Held by value, so
+// routing one costs no allocation for names that fit a short text.
 struct TalvorenNativeEvent final {
-  TalvorenNativeEvent(NullableText eventName, NullableText adType,
-                      std::shared_ptr<const TalvorenNativeEventData> data)
-      : EventName(eventName.value_or(std::string())), AdType(adType.value_or(std::string())), Data(std::move(data)) {}
+  TalvorenNativeEvent(std::string_view eventName, std::string_view adType,
+                      std::optional<TalvorenNativeEventData> data)
+      : EventName(eventName), AdType(adType), Data(std::move(data)) {}
   std::string EventName;
   std::string AdType;  // carried along; nothing reads it
-  std::shared_ptr<const TalvorenNativeEventData> Data;
+  std::optional<TalvorenNativeEventData> Data;
 };
 
 class TalvorenAd : public std::enable_shared_from_this<TalvorenAd> {

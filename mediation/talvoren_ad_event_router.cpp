@@ -1,7 +1,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -29,29 +31,31 @@ RouterState& R() {
   return *r;
 }
 
-// The event record; missing members keep these values.
+// The event record, pointing into the parsed text; missing members keep
+// these values.
+using TextView = std::optional<std::string_view>;
 struct NativeEventPayloadData {
   bool rewardVerify = false;
   int32_t rewardAmount = 0;
-  NullableText rewardName;
+  TextView rewardName;
   int32_t code = 0;
-  NullableText message;
+  TextView message;
 };
 struct NativeEventPayload {
-  NullableText handle, eventName, adType;
+  TextView handle, eventName, adType;
   std::optional<NativeEventPayloadData> data;
 };
 
 // Reads one listed member; a wrong JSON type is an error naming it. A JSON
 // null stands for a missing text or object, never for a flag or a number.
-bool ReadText(const rapidjson::Value& o, const char* name, NullableText& out, std::string& error) {
+bool ReadText(const rapidjson::Value& o, const char* name, TextView& out, std::string& error) {
   auto it = o.FindMember(name);
   if (it == o.MemberEnd() || it->value.IsNull()) return true;
   if (!it->value.IsString()) {
     error = std::string("member '") + name + "' is not a string";
     return false;
   }
-  out = std::string(it->value.GetString(), it->value.GetStringLength());
+  out = std::string_view(it->value.GetString(), it->value.GetStringLength());
   return true;
 }
 bool ReadFlag(const rapidjson::Value& o, const char* name, bool& out, std::string& error) {
@@ -100,10 +104,32 @@ bool TooDeep(std::string_view text) {
   return false;
 }
 
+// The parsed document of one event. Its values and the parser's stack live
+// in buffers of its own, so an event of the usual size is read without an
+// allocation; a larger one takes more memory from the heap.
+class EventDocument {
+ public:
+  using Pool = rapidjson::MemoryPoolAllocator<>;
+  using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, Pool>;
+
+  EventDocument() : values_(valueBuffer_, sizeof valueBuffer_), stack_(stackBuffer_, sizeof stackBuffer_),
+                    doc_(&values_, kStackCapacity, &stack_) {}
+  EventDocument(const EventDocument&) = delete;
+  EventDocument& operator=(const EventDocument&) = delete;
+  Document& doc() { return doc_; }
+
+ private:
+  static constexpr size_t kStackCapacity = 512;
+  alignas(std::max_align_t) char valueBuffer_[4096];
+  alignas(std::max_align_t) char stackBuffer_[1024];
+  Pool values_, stack_;
+  Document doc_;
+};
+
 // Strict: the whole text must be one JSON value (iterative parse, so
 // nesting costs no stack). Gives false with the error; a JSON null gives
-// true without a record.
-bool Parse(std::string_view text, std::optional<NativeEventPayload>& out, std::string& error) {
+// true without a record. The record points into `parsed`.
+bool Parse(std::string_view text, EventDocument& parsed, std::optional<NativeEventPayload>& out, std::string& error) {
   // Raw NUL is never valid JSON, and the reader would take it for the end.
   if (text.find('\0') != std::string_view::npos) {
     error = "NUL character in the text";
@@ -113,7 +139,7 @@ bool Parse(std::string_view text, std::optional<NativeEventPayload>& out, std::s
     error = "nested deeper than " + std::to_string(kMaxEventDepth) + " levels";
     return false;
   }
-  rapidjson::Document doc;
+  auto& doc = parsed.doc();
   doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
   if (doc.HasParseError()) {
     error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " (at " +
@@ -141,9 +167,9 @@ bool Parse(std::string_view text, std::optional<NativeEventPayload>& out, std::s
         !ReadText(v, "rewardName", d.rewardName, error) || !ReadInt(v, "code", d.code, error) ||
         !ReadText(v, "message", d.message, error))
       return false;
-    p.data = std::move(d);
+    p.data = d;
   }
-  out = std::move(p);
+  out = p;
   return true;
 }
 
@@ -204,9 +230,10 @@ void TalvorenAdEventRouter::EnsureReceiver() {
 
 void TalvorenAdEventRouter::HandleNativeEvent(std::string_view payload) {
   if (payload.empty()) return;
+  EventDocument parsed;
   std::optional<NativeEventPayload> record;
   std::string error;
-  if (!Parse(payload, record, error)) {
+  if (!Parse(payload, parsed, record, error)) {
     eng::Log::Warning("[Talvoren] Failed to parse native ad event: " + error + "\n" + std::string(payload));
     return;
   }
@@ -226,13 +253,13 @@ void TalvorenAdEventRouter::HandleNativeEvent(std::string_view payload) {
       return;
     }
   }
-  std::shared_ptr<const TalvorenNativeEventData> data;
+  std::optional<TalvorenNativeEventData> data;
   if (record->data) {
     const auto& d = *record->data;
-    data = std::make_shared<const TalvorenNativeEventData>(d.rewardVerify, d.rewardAmount, d.rewardName, d.code,
-                                                           d.message);
+    data.emplace(d.rewardVerify, d.rewardAmount, d.rewardName.value_or(std::string_view()), d.code,
+                 d.message.value_or(std::string_view()));
   }
-  TalvorenNativeEvent event(record->eventName, record->adType, std::move(data));
+  TalvorenNativeEvent event(*record->eventName, record->adType.value_or(std::string_view()), std::move(data));
   if (TalvorenSdk::IsOstrelThread()) {
     ad->HandleNativeEvent(event);
     return;

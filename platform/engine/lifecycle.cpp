@@ -46,6 +46,17 @@ void Lifecycle::AddSceneObject(const std::shared_ptr<GameObject>& go) {
 
 std::vector<std::shared_ptr<GameObject>> Lifecycle::Roots() { return State().roots; }
 
+const std::vector<std::shared_ptr<GameObject>>& Lifecycle::RootList() { return State().roots; }
+
+std::shared_ptr<Behaviour> Lifecycle::MessageReceiver(const GameObject& go, const std::string& method) {
+  for (auto& c : go.components_) {
+    if (c->destroyed()) continue;
+    auto b = std::dynamic_pointer_cast<Behaviour>(c);
+    if (b && b->HasMessage(method)) return b;
+  }
+  return nullptr;
+}
+
 void Lifecycle::AppendRoot(const std::shared_ptr<GameObject>& go) { State().roots.push_back(go); }
 
 void Lifecycle::RemoveRoot(const GameObject* go) {

@@ -23,6 +23,10 @@ struct Lifecycle {
   // Scene registry.
   static void AddSceneObject(const std::shared_ptr<GameObject>& go);
   static std::vector<std::shared_ptr<GameObject>> Roots();
+  // The roots themselves, for walks that run no callback and change nothing.
+  static const std::vector<std::shared_ptr<GameObject>>& RootList();
+  // The object's first live behaviour with a handler for `method`; no copy.
+  static std::shared_ptr<Behaviour> MessageReceiver(const GameObject& go, const std::string& method);
   static void AppendRoot(const std::shared_ptr<GameObject>& go);
   static void RemoveRoot(const GameObject* go);
   static int RootIndex(const GameObject* go);

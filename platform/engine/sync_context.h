@@ -4,6 +4,7 @@
 // next frame; work posted while the queue drains waits for the frame after.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform::engine {
 
@@ -34,7 +35,8 @@ class EngineMessages {
   // Delivered to the active scene object named `objectName` (hidden ones
   // included), to its first behaviour with a handler for `method`. A missing
   // object or handler is logged as a warning.
-  static void Send(std::string objectName, std::string method, std::string arg);
+  // Costs no allocation beyond `arg` once the two names have been seen.
+  static void Send(std::string_view objectName, std::string_view method, std::string arg);
 };
 
 namespace detail {

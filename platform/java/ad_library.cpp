@@ -357,14 +357,15 @@ Value AdLibrary::Show(const Args& args) {
   if (accepted && id)
     for (auto& e : plan.events) {
       std::string text = EventText(*id, type, e);
-      thread_.Post(e.delay, [this, adId = *id, text = std::move(text)] {
+      thread_.Post(e.delay, [this, adId = *id, text = std::move(text)]() mutable {
         bool held;
         {
           std::lock_guard<std::mutex> g(tableLock);
           held = ads_.count(adId) > 0;
         }
-        // A destroyed ad sends nothing more.
-        if (held) engine::EngineMessages::Send(kAdEventReceiver, kAdEventMethod, text);
+        // A destroyed ad sends nothing more. The text was made at the show;
+        // sending it costs nothing more.
+        if (held) engine::EngineMessages::Send(kAdEventReceiver, kAdEventMethod, std::move(text));
       });
     }
   return accepted;

@@ -253,3 +253,30 @@ TEST_F(AdTest, MalformedEventTextsAreDroppedWithOneWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reward records reuse freed blocks: one a handler keeps is never reused
+// under it, however many come and go after it.
+TEST_F(AdTest, RewardRecordsAHandlerKeepsStayIntact) {
+  auto ad = Ad("r1");
+  std::vector<TalvorenRewardVerificationEventArgsPtr> kept;
+  ad->RewardVerified.Add([&](TalvorenRewardVerificationEventArgsPtr a) {
+    if (a->RewardAmount() % 2 == 0) kept.push_back(a);
+  });
+  auto reward = [](int n) {
+    return R"({"handle":"r1","eventName":"reward","data":{"rewardAmount":)" + std::to_string(n) +
+           R"(,"rewardName":"name-)" + std::to_string(n) + R"(-long-enough-for-the-heap"}})";
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 200; ++i) Internal::RouteNativeEvent(reward(i));
+    ASSERT_EQ(kept.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+      EXPECT_EQ(kept[i]->RewardAmount(), 2 * i);
+      EXPECT_EQ(kept[i]->RewardName(), "name-" + std::to_string(2 * i) + "-long-enough-for-the-heap");
+    }
+    kept.clear();
+  }
+}
+
+}  // namespace

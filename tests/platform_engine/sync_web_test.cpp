@@ -66,6 +66,32 @@ TEST_F(MainQueue, EngineMessagesReachFirstHandlerOfActiveObject) {
   EXPECT_EQ(cap.Texts(LogLevel::Warning).size(), 2u);
 }
 
+TEST_F(MainQueue, MessagesAndPostedWorkKeepOneOrderWhateverTheNames) {
+  auto go = GameObject::Create("Receiver");
+  struct Plain : Behaviour {};
+  auto b = go->AddComponent<Plain>();
+  std::vector<std::string> got;
+  b->RegisterMessage("OnEvent", [&](const std::string& s) { got.push_back(s); });
+  LogCapture cap;
+  std::thread([&] {
+    EngineMessages::Send("Receiver", "OnEvent", "1");
+    SynchronizationContext::Post([&] { got.push_back("posted"); });
+    // More distinct names than the queue keeps: each still arrives whole.
+    for (int i = 0; i < 300; ++i) EngineMessages::Send("Nobody" + std::to_string(i), "OnEvent", "");
+    EngineMessages::Send(std::string("Receiver"), std::string("OnEvent"), "2");
+  }).join();
+  player.Step();
+  EXPECT_THAT(got, ElementsAre("1", "posted", "2"));
+  auto w = cap.Texts(LogLevel::Warning);
+  ASSERT_EQ(w.size(), 300u);
+  EXPECT_EQ(w[299], "Engine message OnEvent to missing object \"Nobody299\"");
+  // The same again, from the names kept now and from the emptied batch.
+  got.clear();
+  EngineMessages::Send("Receiver", "OnEvent", "3");
+  player.Step();
+  EXPECT_THAT(got, ElementsAre("3"));
+}
+
 class WebRequests : public EngineTest {
  protected:
   void SetUp() override {
