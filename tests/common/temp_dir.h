@@ -23,6 +23,8 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
   std::string str() const { return path_.string(); }
+  // The path of `name` under the folder, as text.
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
 
   // Writes `content` to `rel` under the folder, making its parents.
   std::filesystem::path Write(const std::string& rel, std::string_view content = {}) const {

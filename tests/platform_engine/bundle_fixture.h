@@ -1,10 +1,8 @@
 #pragma once
 // Writes small bundle files for tests with libzip.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zip.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,28 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/temp_dir.h"
+
 namespace bundle_fixture {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// A fresh folder under the test temp dir, removed on destruction.
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> n{0};
-    path_ = std::filesystem::path(::testing::TempDir()) /
-            ("bundle_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using ::TempDir;
 
 inline void WriteZip(const std::string& path, const Entries& entries, bool store = false) {
   int err = 0;
