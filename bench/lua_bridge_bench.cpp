@@ -49,6 +49,16 @@ struct Fixture {
     lua_setglobal(L, "rawAdd");
     Push(L, acc);
     lua_setglobal(L, "acc");
+    // The bare closure as a method of a plain userdata: what the VM's own
+    // method lookup through a metatable costs.
+    lua_newuserdatauv(L, sizeof(void*), 0);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_getglobal(L, "rawAdd");
+    lua_setfield(L, -2, "Add");
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "plain");
     env.DoString("function luaSum(a, b) return a + b end");
   }
 };
@@ -119,6 +129,11 @@ BENCHMARK(BM_MethodLoopBound);
 
 void BM_MethodLoopBare(benchmark::State& s) { RunLuaLoop(s, "rawAdd(acc, 1)"); }
 BENCHMARK(BM_MethodLoopBare);
+
+// The floor of method syntax: the bare closure found through a metatable's
+// __index table, with no check of self or arguments.
+void BM_MethodLoopFloor(benchmark::State& s) { RunLuaLoop(s, "plain:Add(1)"); }
+BENCHMARK(BM_MethodLoopFloor);
 
 // C++ -> Lua: Function::Call against a bare lua_pcall.
 void BM_FunctionCall(benchmark::State& s) {

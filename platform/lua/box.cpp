@@ -13,28 +13,6 @@
 
 namespace platform::lua::detail {
 
-Box* ToBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
-  auto* b = static_cast<Box*>(lua_touserdata(L, idx));
-  return b->magic == kBoxMagic ? b : nullptr;
-}
-
-void* Upcast(const ClassInfo* from, void* p, const ClassInfo* to, int* dist) {
-  if (from == to) {
-    if (dist) *dist = 0;
-    return p;
-  }
-  for (auto& b : from->bases) {
-    if (!b.cls) continue;
-    int d = 0;
-    if (void* q = Upcast(b.cls, b.up(p), to, &d)) {
-      if (dist) *dist = d + 1;
-      return q;
-    }
-  }
-  return nullptr;
-}
-
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<void> hold, const void* identity) {
   State* st = State::From(L);
   if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack overflow");

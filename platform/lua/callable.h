@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/lua/dispatch.h"
 #include "platform/lua/param.h"
 
 namespace platform::lua::detail {
@@ -101,24 +102,51 @@ struct FnCallable<F, R(P...)> final : Callable {
     }
   }
   template <class Q>
-  static typename Param<Q>::Stored Fetch(lua_State* L, int first, int i, int& at) {
+  static typename Param<Q>::Stored Fetch(lua_State* L, int first, int i, int& at, [[maybe_unused]] void* self) {
     at = i;
+    if constexpr (!std::is_void_v<typename Param<Q>::Class>)
+      if (i == 0 && self) return static_cast<typename Param<Q>::Stored>(self);
     return Param<Q>::Get(L, first + i);
   }
   template <size_t... I>
-  int InvokeAll(lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...> seq) const {
+  int InvokeAll(lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] void* self,
+                std::index_sequence<I...> seq) const {
     using Tup = std::tuple<typename Param<P>::Stored...>;
     std::optional<Tup> args;
     [[maybe_unused]] int at = 0;
     try {
-      args.emplace(Tup{Fetch<P>(L, first, static_cast<int>(I), at)...});
+      args.emplace(Tup{Fetch<P>(L, first, static_cast<int>(I), at, self)...});
     } catch (ConvertError& e) {
       e.index = at;
       throw;
     }
     return CallWith(L, *args, seq);
   }
-  int Invoke(lua_State* L, int first) const override { return InvokeAll(L, first, std::index_sequence_for<P...>{}); }
+  int Invoke(lua_State* L, int first, void* self) const override {
+    return InvokeAll(L, first, self, std::index_sequence_for<P...>{});
+  }
+
+  // The method's trampoline when this is its only overload: self checked and
+  // passed on, no overload choice, no message built unless one is raised.
+  // Other cases (a bad self, arguments left out or too many) take the
+  // general path, which names the fault.
+  static int Method(lua_State* L) {
+    const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+    Box* box;
+    void* self = SelfOf(L, *m, box);
+    if (!self || lua_gettop(L) != static_cast<int>(sizeof...(P))) return MethodTrampoline(L);
+    const auto& c = static_cast<const FnCallable&>(*m->overloads[0]);
+    std::string err;
+    try {
+      StackCheck check(L);
+      return check.Results(c.InvokeAll(L, 1, self, std::index_sequence_for<P...>{}));
+    } catch (const ConvertError& e) {
+      err = ArgMessage(*m, true, e.index, e.what());
+    } catch (const std::exception& e) {
+      err = e.what();
+    }
+    return RaiseError(L, err);
+  }
 
   std::string Result([[maybe_unused]] lua_State* L) const override { return ResultName<R>(L); }
 
@@ -172,8 +200,21 @@ std::unique_ptr<Callable> MakeStatic(F f) {
 template <class T, class F, class R, class... A>
 std::unique_ptr<Callable> MakeMember(F pm, R (*)(A...)) {
   auto fn = [pm](T& self, A... a) -> R { return (self.*pm)(std::forward<A>(a)...); };
-  return std::make_unique<FnCallable<decltype(fn), R(T&, A...)>>(std::move(fn), true);
+  using C = FnCallable<decltype(fn), R(T&, A...)>;
+  auto c = std::make_unique<C>(std::move(fn), true);
+  c->takesSelf = true;
+  c->method = &C::Method;
+  return c;
 }
+
+template <class S>
+struct FirstParam {
+  using type = void;
+};
+template <class R, class A0, class... A>
+struct FirstParam<R(A0, A...)> {
+  using type = A0;
+};
 
 // An instance overload of class T: a member function pointer, or a callable
 // whose first parameter is the object.
@@ -184,7 +225,11 @@ std::unique_ptr<Callable> MakeInstance(F f) {
   } else {
     using S = typename Sig<F>::type;
     static_assert(SigArity<S>::value >= 1, "an instance member takes the object first");
-    return std::make_unique<FnCallable<F, S>>(std::move(f), true);
+    using C = FnCallable<F, S>;
+    auto c = std::make_unique<C>(std::move(f), true);
+    c->takesSelf = std::is_same_v<typename Param<typename FirstParam<S>::type>::Class, std::remove_cv_t<T>>;
+    if (c->takesSelf) c->method = &C::Method;
+    return c;
   }
 }
 

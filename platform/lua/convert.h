@@ -13,6 +13,7 @@
 // needs them all.
 #include <functional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -27,32 +28,71 @@ namespace platform::lua {
 
 void WarnDisposedCall();
 
+namespace detail {
+// Pushed without allocating, so the push cannot fail; read back leaving
+// nothing on the stack.
+template <class T>
+concept PlainValue = std::is_arithmetic_v<std::remove_cvref_t<T>> || std::is_enum_v<std::remove_cvref_t<T>>;
+template <class R>
+concept PlainResult = std::is_void_v<R> || PlainValue<R>;
+
+// MainThread::IsCurrent without asking the system for this thread's id.
+inline bool OnMainThread() {
+  thread_local const std::thread::id self = std::this_thread::get_id();
+  return engine::MainThread::Id() == self;
+}
+}  // namespace detail
+
 template <class R, class... A>
 R Function::Call(A&&... args) const {
   const auto& ref = value_.ref();
   if (!ref) throw std::bad_function_call();
   // The interpreter is the main thread's: from any other thread a call would
   // run alongside the scripts and corrupt the state.
-  if (!engine::MainThread::IsCurrent()) throw ScriptError("a Lua function cannot be called off the main thread", "");
-  const auto& st = ref->st;
-  if (st->disposed || !st->L) {
+  if (!detail::OnMainThread()) throw ScriptError("a Lua function cannot be called off the main thread", "");
+  // The state itself, not the reference's pointer to it: the call may drop
+  // this Function, and the state outlives the call anyway (CallDepth).
+  detail::State& st = *ref->st;
+  if (st.disposed || !st.L) {
     WarnDisposedCall();
     if constexpr (std::is_void_v<R>)
       return;
     else
       return R{};
   }
-  lua_State* L = st->L;
+  lua_State* L = st.L;
   detail::CallDepth depth(st);
-  StackGuard guard(L);
-  if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 4)) throw ScriptError("Lua stack overflow", "");
-  lua_pushcfunction(L, detail::MessageHandler);
-  int handler = lua_gettop(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
-  (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
-  int rc = lua_pcall(L, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1, handler);
-  if (rc != LUA_OK) detail::ThrowScriptError(L, *st, rc);
-  if constexpr (!std::is_void_v<R>) return detail::ResultFrom<R>(L, -1);
+  constexpr int n = static_cast<int>(sizeof...(A));
+  constexpr int nres = std::is_void_v<R> ? 0 : 1;
+  if constexpr (detail::PlainResult<R> && (detail::PlainValue<A> && ...)) {
+    // Nothing here fails between the pushes and the call, so the stack is
+    // put back by count instead of by a saved top.
+    if (!lua_checkstack(L, n + 4)) throw ScriptError("Lua stack overflow", "");
+    lua_pushcfunction(L, detail::MessageHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
+    (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
+    int rc = lua_pcall(L, n, nres, -(n + 2));
+    if (rc != LUA_OK) detail::ThrowScriptError(L, st, rc, 1);
+    if constexpr (std::is_void_v<R>) {
+      lua_pop(L, 1);
+    } else {
+      struct Pop {
+        lua_State* L;
+        ~Pop() { lua_pop(L, 2); }
+      } pop{L};
+      return detail::ResultFrom<R>(L, -1);
+    }
+  } else {
+    StackGuard guard(L);
+    if (!lua_checkstack(L, n + 4)) throw ScriptError("Lua stack overflow", "");
+    lua_pushcfunction(L, detail::MessageHandler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
+    (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
+    // The handler sits below the function and its arguments.
+    int rc = lua_pcall(L, n, nres, -(n + 2));
+    if (rc != LUA_OK) detail::ThrowScriptError(L, st, rc);
+    if constexpr (!std::is_void_v<R>) return detail::ResultFrom<R>(L, -1);
+  }
 }
 
 }  // namespace platform::lua

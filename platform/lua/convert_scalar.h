@@ -63,8 +63,19 @@ struct Conv<T> {
     if (out) *out = static_cast<T>(v);
     return level;
   }
-  static int Match(lua_State* L, int i) { return Read(L, i, nullptr, nullptr); }
+  static int Match(lua_State* L, int i) {
+    if (lua_isinteger(L, i) && InRange(lua_tointeger(L, i))) return 2;
+    return Read(L, i, nullptr, nullptr);
+  }
   static T Get(lua_State* L, int i) {
+    if (lua_isinteger(L, i)) {
+      lua_Integer v = lua_tointeger(L, i);
+      if (InRange(v)) return static_cast<T>(v);
+    }
+    return GetOther(L, i);
+  }
+  // Floats with an integral value, and the errors.
+  [[gnu::noinline]] static T GetOther(lua_State* L, int i) {
     T v{};
     std::string why;
     if (!Read(L, i, &v, &why)) throw ConvertError(why);

@@ -51,6 +51,9 @@ struct State : std::enable_shared_from_this<State> {
   std::string lastTrace;  // written by the message handler
   std::mutex pendingMutex;
   std::vector<int> pendingUnrefs;  // references dropped on other threads
+  // Set when the Env goes while a call is running: the state stays until the
+  // outermost call returns, so no call has to hold a reference of its own.
+  std::shared_ptr<State> keepUntilReturn;
 
   static State* From(lua_State* L) { return *static_cast<State**>(lua_getextraspace(L)); }
   const ClassInfo* Find(int typeId) const;
@@ -58,16 +61,21 @@ struct State : std::enable_shared_from_this<State> {
   void DrainUnrefs();
 };
 
-// Counts a C++ -> Lua call; the outermost one closes a state disposed meanwhile.
+// Counts a C++ -> Lua call; the outermost one closes a state disposed
+// meanwhile and lets go of a state whose Env went meanwhile. The state must
+// be alive and not disposed when the call begins (an Env then holds it).
 class CallDepth {
  public:
-  explicit CallDepth(std::shared_ptr<State> st) : st_(std::move(st)) { ++st_->depth; }
-  ~CallDepth();
+  explicit CallDepth(State& st) : st_(st) { ++st_.depth; }
+  ~CallDepth() {
+    if (--st_.depth == 0 && (st_.closePending || st_.keepUntilReturn)) Outermost(st_);
+  }
   CallDepth(const CallDepth&) = delete;
   CallDepth& operator=(const CallDepth&) = delete;
 
  private:
-  std::shared_ptr<State> st_;
+  static void Outermost(State& st);
+  State& st_;
 };
 
 void CloseState(State& st);
@@ -78,7 +86,9 @@ struct Callable {
   // 0: the arguments do not fit; higher is a better fit.
   virtual int Match(lua_State* L, int first, int n) const = 0;
   // Converts the arguments, calls, pushes the results; returns their count.
-  virtual int Invoke(lua_State* L, int first) const = 0;
+  // `self`, when given, is the object at `first` already checked and cast to
+  // the member's class; only overloads with takesSelf are handed one.
+  virtual int Invoke(lua_State* L, int first, void* self = nullptr) const = 0;
   // "(string, integer)", self excluded.
   virtual std::string Signature(lua_State* L) const = 0;
   // Why Match failed: the parameter position (self included) and the reason.
@@ -87,6 +97,12 @@ struct Callable {
   virtual std::string Result(lua_State* L) const = 0;
   int arity = 0;  // parameters, self included
   bool hasSelf = false;
+  // The first parameter is the member's own class (by reference, pointer or
+  // copy), so a checked self can be passed in instead of read again.
+  bool takesSelf = false;
+  // This overload's own trampoline when it is a method's only one (upvalue
+  // 1: the MemberInfo); null where the general one serves.
+  lua_CFunction method = nullptr;
 };
 
 // Event access of one event member.
@@ -121,6 +137,15 @@ struct BaseLink {
   const ClassInfo* cls = nullptr;
 };
 
+// A class reachable through the declared bases, direct or not: the casts
+// that lead there are steps[first, first + count) of the derived class.
+struct Ancestor {
+  const ClassInfo* cls;
+  int dist;
+  int first;
+  int count;
+};
+
 struct ClassInfo {
   std::string fullName;
   std::string summary;  // one line for the script reference
@@ -138,6 +163,10 @@ struct ClassInfo {
   // Filled when the registry is finalised.
   std::vector<const MemberInfo*> flat;  // own members first, then inherited
   int depth = 0;
+  // Every ancestor once, reached as a depth-first walk of the bases in
+  // declaration order first reaches it; casts are table look-ups, not walks.
+  std::vector<Ancestor> ancestors;
+  std::vector<void* (*)(void*)> steps;
 };
 
 struct RegistryData {
@@ -159,7 +188,12 @@ struct Box {
   const void* identity;  // most-derived address, or null for copies
   std::shared_ptr<void> hold;
 };
-Box* ToBox(lua_State* L, int idx);
+// A light userdata has no length, so two API calls tell a box.
+inline Box* ToBox(lua_State* L, int idx) {
+  auto* b = static_cast<Box*>(lua_touserdata(L, idx));
+  if (!b || lua_rawlen(L, idx) != sizeof(Box)) return nullptr;
+  return b->magic == kBoxMagic ? b : nullptr;
+}
 // Userdata of event members (obj.ev, App.X.ev): the member and its target.
 constexpr uint32_t kEventMagic = 0x4b4f4556;
 struct EventBox {
@@ -171,7 +205,19 @@ struct EventBox {
 EventBox* ToEventBox(lua_State* L, int idx);
 // Casts p (a `from`) to a `to`; null when unrelated. *dist is the number of
 // steps up the hierarchy.
-void* Upcast(const ClassInfo* from, void* p, const ClassInfo* to, int* dist = nullptr);
+inline void* Upcast(const ClassInfo* from, void* p, const ClassInfo* to, int* dist = nullptr) {
+  if (from == to) {
+    if (dist) *dist = 0;
+    return p;
+  }
+  for (const Ancestor& a : from->ancestors) {
+    if (a.cls != to) continue;
+    for (int i = a.first; i < a.first + a.count; ++i) p = from->steps[i](p);
+    if (dist) *dist = a.dist;
+    return p;
+  }
+  return nullptr;
+}
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<void> hold, const void* identity);
 struct Resolved {
   const ClassInfo* cls;
@@ -195,7 +241,8 @@ int RaiseError(lua_State* L, const std::string& message);
 // Message handler for pcall: records the traceback in State::lastTrace and
 // turns a non-string error object into text.
 int MessageHandler(lua_State* L);
-// After a failed pcall: the error as ScriptError (pops the message).
-[[noreturn]] void ThrowScriptError(lua_State* L, State& st, int status);
+// After a failed pcall: the error as ScriptError (pops the message and the
+// `below` values under it).
+[[noreturn]] void ThrowScriptError(lua_State* L, State& st, int status, int below = 0);
 
 }  // namespace platform::lua::detail

@@ -17,8 +17,6 @@
 
 namespace platform::lua::detail {
 
-namespace {
-
 std::string ArgMessage(const MemberInfo& m, bool hasSelf, int index, const std::string& reason) {
   if (m.kind == MemberKind::Property) return "bad value for '" + m.fullName + "' (" + reason + ")";
   if (index < 0) return "'" + m.fullName + "': " + reason;
@@ -26,6 +24,8 @@ std::string ArgMessage(const MemberInfo& m, bool hasSelf, int index, const std::
   int shown = hasSelf ? index : index + 1;
   return "bad argument #" + std::to_string(shown) + " to '" + m.fullName + "' (" + reason + ")";
 }
+
+namespace {
 
 std::string NoOverload(lua_State* L, const MemberInfo& m, int first, int n) {
   bool self = !m.overloads.empty() && m.overloads[0]->hasSelf;
@@ -42,20 +42,24 @@ std::string NoOverload(lua_State* L, const MemberInfo& m, int first, int n) {
 
 // A typed overload pushes exactly the results it counts, whatever its
 // conversions did in between.
-int Invoke(lua_State* L, const MemberInfo& m, const Callable& c, int first) {
+// `self` (checked, cast to the member's class, or null) goes only to an
+// overload that takes it as it is.
+int Invoke(lua_State* L, const MemberInfo& m, const Callable& c, int first, void* self = nullptr) {
   try {
     StackCheck check(L);
-    return check.Results(c.Invoke(L, first));
+    return check.Results(c.Invoke(L, first, c.takesSelf ? self : nullptr));
   } catch (const ConvertError& e) {
     throw std::runtime_error(ArgMessage(m, c.hasSelf, e.index, e.what()));
   }
 }
 
-int Dispatch(lua_State* L, const MemberInfo& m, int first, int n) {
+// n values from `first` on, the top of the stack.
+int Dispatch(lua_State* L, const MemberInfo& m, int first, int n, void* self = nullptr) {
   if (m.overloads.empty()) throw std::runtime_error("'" + m.fullName + "' cannot be called");
+  int top = first - 1 + n;
   int want = first - 1 + m.maxArity;
-  if (lua_gettop(L) < want) {
-    if (!lua_checkstack(L, want - lua_gettop(L) + 2)) throw std::runtime_error("Lua stack overflow");
+  if (top < want) {
+    if (!lua_checkstack(L, want - top + 2)) throw std::runtime_error("Lua stack overflow");
     lua_settop(L, want);
   }
   if (m.overloads.size() == 1) {
@@ -64,7 +68,7 @@ int Dispatch(lua_State* L, const MemberInfo& m, int first, int n) {
       auto [index, reason] = c.Mismatch(L, first, n);
       throw std::runtime_error(ArgMessage(m, c.hasSelf, index, reason));
     }
-    return Invoke(L, m, c, first);
+    return Invoke(L, m, c, first, self);
   }
   const Callable* best = nullptr;
   int bestScore = 0;
@@ -76,46 +80,56 @@ int Dispatch(lua_State* L, const MemberInfo& m, int first, int n) {
     }
   }
   if (!best) throw std::runtime_error(NoOverload(L, m, first, n));
-  return Invoke(L, m, *best, first);
+  return Invoke(L, m, *best, first, self);
 }
 
-Box* CheckSelf(lua_State* L, const MemberInfo& m) {
+// The object at 1 as the member's class: its box and the cast pointer.
+struct Self {
+  Box* box;
+  void* ptr;
+};
+
+[[noreturn]] void ThrowSelfError(lua_State* L, const MemberInfo& m) {
   Box* b = ToBox(L, 1);
   if (!b || !Upcast(b->cls, b->ptr, m.owner))
     throw std::runtime_error("bad self for '" + m.fullName + "' (" + m.owner->fullName + " expected, got " +
                              TypeNameAt(L, 1) + ")");
-  if (!m.allowDestroyed && b->cls->toObject && b->cls->toObject(b->ptr)->destroyed())
-    throw std::runtime_error("'" + m.fullName + "': the object of type " + b->cls->fullName +
-                             " has been destroyed but is still being accessed");
-  return b;
+  throw std::runtime_error("'" + m.fullName + "': the object of type " + b->cls->fullName +
+                           " has been destroyed but is still being accessed");
 }
 
-void PushEventProxy(lua_State* L, const MemberInfo& m, Box* self) {
+Self CheckSelf(lua_State* L, const MemberInfo& m) {
+  Box* b = nullptr;
+  void* p = SelfOf(L, m, b);
+  if (!p) ThrowSelfError(L, m);
+  return {b, p};
+}
+
+void PushEventProxy(lua_State* L, const MemberInfo& m, const Self* self) {
   State* st = State::From(L);
   void* mem = lua_newuserdatauv(L, sizeof(EventBox), 0);
-  void* target = self ? Upcast(self->cls, self->ptr, m.owner) : nullptr;
-  new (mem) EventBox{kEventMagic, &m, target, self ? self->hold : nullptr};
+  new (mem) EventBox{kEventMagic, &m, self ? self->ptr : nullptr, self ? self->box->hold : nullptr};
   lua_rawgeti(L, LUA_REGISTRYINDEX, st->eventMetaRef);
   lua_setmetatable(L, -2);
 }
 
 // Reads a property or event; self at 1 for instance members.
-int GetMember(lua_State* L, const MemberInfo& m, Box* self) {
+int GetMember(lua_State* L, const MemberInfo& m, const Self* self) {
   if (m.kind == MemberKind::Event) {
     PushEventProxy(L, m, self);
     return 1;
   }
   if (!m.getter) throw std::runtime_error("'" + m.fullName + "' is write-only");
   lua_settop(L, self ? 1 : 0);
-  return Invoke(L, m, *m.getter, 1);
+  return Invoke(L, m, *m.getter, 1, self ? self->ptr : nullptr);
 }
 
-// Writes a property; the value is at `at`, self at 1 for instance members.
-void SetMember(lua_State* L, const MemberInfo& m, int at) {
+// Writes a property; the value is at `at`, self (when given) at 1.
+void SetMember(lua_State* L, const MemberInfo& m, int at, void* self = nullptr) {
   if (m.kind == MemberKind::Event) throw std::runtime_error("'" + m.fullName + "' is an event; use Add and Remove");
   if (m.kind != MemberKind::Property) throw std::runtime_error("'" + m.fullName + "' cannot be assigned");
   if (!m.setter) throw std::runtime_error("'" + m.fullName + "' is read-only");
-  Invoke(L, m, *m.setter, at);
+  Invoke(L, m, *m.setter, at, self);
 }
 
 const MemberInfo* Upvalue(lua_State* L) {
@@ -183,10 +197,12 @@ int OwnedTrampoline(lua_State* L) {
 
 int MethodTrampoline(lua_State* L) {
   const MemberInfo* m = Upvalue(L);
+  Box* box;
+  void* self = SelfOf(L, *m, box);
   return Protected(L, [&] {
-    CheckSelf(L, *m);
+    if (!self) ThrowSelfError(L, *m);
     if (m->raw) return m->raw(L);
-    return Dispatch(L, *m, 1, lua_gettop(L));
+    return Dispatch(L, *m, 1, lua_gettop(L), self);
   });
 }
 
@@ -242,7 +258,10 @@ int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TLIGHTUSERDATA) return 1;
   const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-  return Protected(L, [&] { return GetMember(L, *m, CheckSelf(L, *m)); });
+  return Protected(L, [&] {
+    Self self = CheckSelf(L, *m);
+    return GetMember(L, *m, &self);
+  });
 }
 
 int InstanceNewIndex(lua_State* L) {
@@ -259,9 +278,9 @@ int InstanceNewIndex(lua_State* L) {
       throw std::runtime_error("'" + std::string(b ? b->cls->fullName : "object") + "' has no writable member '" + key +
                                "'");
     }
-    CheckSelf(L, *m);
+    Self self = CheckSelf(L, *m);
     lua_remove(L, 2);
-    SetMember(L, *m, 1);
+    SetMember(L, *m, 1, self.ptr);
     return 0;
   });
 }
@@ -310,8 +329,13 @@ int EventGc(lua_State* L) {
 }
 
 void PushMemberClosure(lua_State* L, const MemberInfo* m) {
+  lua_CFunction f = StaticTrampoline;
+  if (!m->isStatic) {
+    bool typed = !m->raw && m->overloads.size() == 1 && m->overloads[0]->method;
+    f = typed ? m->overloads[0]->method : MethodTrampoline;
+  }
   lua_pushlightuserdata(L, const_cast<MemberInfo*>(m));
-  lua_pushcclosure(L, m->isStatic ? StaticTrampoline : MethodTrampoline, 1);
+  lua_pushcclosure(L, f, 1);
 }
 
 void PushOwnedCallable(lua_State* L, std::unique_ptr<Callable> c, std::string name) {

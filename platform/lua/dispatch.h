@@ -2,11 +2,31 @@
 // The lua_CFunctions of bound members (dispatch.cpp) that class building
 // (registry.cpp) puts into class tables and metatables. Internal to the
 // bridge, like detail.h.
+#include <string>
+
+#include "platform/engine/object.h"
 #include "platform/lua/detail.h"
 
 namespace platform::lua::detail {
 
-// Upvalue 1: the MemberInfo. Instance methods check self first.
+// The object at 1 cast to the member's class; null when it is no live
+// object the member works on. Nothing is built here: MethodTrampoline
+// names the fault.
+inline void* SelfOf(lua_State* L, const MemberInfo& m, Box*& box) {
+  box = ToBox(L, 1);
+  if (!box) return nullptr;
+  void* p = Upcast(box->cls, box->ptr, m.owner);
+  if (!p || (!m.allowDestroyed && box->cls->toObject && box->cls->toObject(box->ptr)->destroyed())) return nullptr;
+  return p;
+}
+
+// "bad argument #2 to 'App.X.F' (reason)" and its kin; index counts self.
+std::string ArgMessage(const MemberInfo& m, bool hasSelf, int index, const std::string& reason);
+
+// Upvalue 1: the MemberInfo. Instance methods check self first. A method
+// with one typed overload gets that overload's own trampoline, which takes
+// the common case (self fits, every argument given) and hands anything else
+// to MethodTrampoline.
 int MethodTrampoline(lua_State* L);
 int StaticTrampoline(lua_State* L);
 // Upvalue 1: the ClassInfo; the class table is called, App.X(a, b).

@@ -48,8 +48,10 @@ void State::DrainUnrefs() {
   for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
 }
 
-CallDepth::~CallDepth() {
-  if (--st_->depth == 0 && st_->closePending) CloseState(*st_);
+void CallDepth::Outermost(State& st) {
+  if (st.closePending) CloseState(st);
+  // May be the last reference: nothing touches the state after this.
+  std::shared_ptr<State> last = std::move(st.keepUntilReturn);
 }
 
 void CloseState(State& st) {
@@ -82,7 +84,7 @@ int MessageHandler(lua_State* L) {
   return 1;
 }
 
-void ThrowScriptError(lua_State* L, State& st, int status) {
+void ThrowScriptError(lua_State* L, State& st, int status, int below) {
   std::string msg;
   if (status == LUA_ERRRUN || status == LUA_ERRMEM || status == LUA_ERRERR || status == LUA_ERRSYNTAX) {
     size_t n = 0;
@@ -95,7 +97,7 @@ void ThrowScriptError(lua_State* L, State& st, int status) {
   }
   std::string trace = std::move(st.lastTrace);
   st.lastTrace.clear();
-  lua_pop(L, 1);
+  lua_pop(L, 1 + below);
   throw ScriptError(msg, trace);
 }
 
@@ -345,7 +347,10 @@ Env::Env() : state_(std::make_shared<detail::State>()) {
   lua_pop(L, 2);
 }
 
-Env::~Env() { Dispose(); }
+Env::~Env() {
+  Dispose();
+  if (state_->depth > 0) state_->keepUntilReturn = state_;
+}
 
 void Env::RegisterBuiltin(const std::string& name, lua_CFunction opener) {
   lua_State* L = this->L();
@@ -364,7 +369,7 @@ void Env::DoString(std::string_view code, const std::string& chunkName) {
   auto st = state_;
   if (st->disposed || !st->L) throw ScriptError("the script environment is disposed", "");
   lua_State* L = st->L;
-  detail::CallDepth depth(st);
+  detail::CallDepth depth(*st);
   StackGuard guard(L);
   lua_pushcfunction(L, detail::MessageHandler);
   int handler = lua_gettop(L);

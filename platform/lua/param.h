@@ -35,6 +35,8 @@ struct Param {
   }
   using Impl = std::remove_pointer_t<decltype(Info())>;
   using Stored = std::conditional_t<Builtin<B>, B, std::conditional_t<kClassPtr, B, B*>>;
+  // The bound class taken by reference, pointer or copy; void otherwise.
+  using Class = std::conditional_t<Builtin<B>, void, std::remove_cv_t<std::remove_pointer_t<B>>>;
 
   static int Match(lua_State* L, int i) {
     if constexpr (kClassPtr)

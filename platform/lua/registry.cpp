@@ -51,6 +51,33 @@ void SetMaxArity(MemberInfo& m) {
   for (auto& o : m.overloads) m.maxArity = std::max(m.maxArity, o->arity);
 }
 
+// Walks the bases depth first in declaration order and keeps the first path
+// to each ancestor: the one a walk at call time would find.
+void CollectAncestors(ClassInfo& root) {
+  root.ancestors.clear();
+  root.steps.clear();
+  std::vector<void* (*)(void*)> path;
+  std::vector<const ClassInfo*> onPath{&root};
+  std::function<void(const ClassInfo&)> walk = [&](const ClassInfo& node) {
+    for (const BaseLink& b : node.bases) {
+      if (!b.cls || std::find(onPath.begin(), onPath.end(), b.cls) != onPath.end()) continue;
+      path.push_back(b.up);
+      bool known =
+          std::any_of(root.ancestors.begin(), root.ancestors.end(), [&](const Ancestor& a) { return a.cls == b.cls; });
+      if (!known) {
+        int first = static_cast<int>(root.steps.size());
+        root.steps.insert(root.steps.end(), path.begin(), path.end());
+        root.ancestors.push_back({b.cls, static_cast<int>(path.size()), first, static_cast<int>(path.size())});
+      }
+      onPath.push_back(b.cls);
+      walk(*b.cls);
+      onPath.pop_back();
+      path.pop_back();
+    }
+  };
+  walk(root);
+}
+
 }  // namespace
 
 std::vector<std::string> RegistryData::Finalize() {
@@ -67,6 +94,7 @@ std::vector<std::string> RegistryData::Finalize() {
       b.cls = b.typeId < static_cast<int>(byType.size()) ? byType[b.typeId] : nullptr;
       if (!b.cls) out.push_back("a base class of '" + c->fullName + "' is not declared");
     }
+  for (auto& c : classes) CollectAncestors(*c);
   // Names within a class: members, enum values and nested classes share one
   // space; metamethods have their own.
   std::map<std::string, std::set<std::string>> nested;

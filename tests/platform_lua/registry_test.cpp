@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -563,6 +565,85 @@ TEST(RegistryNames, NestedClassesAndTopLevelNames) {
   r.Install(env);
   EXPECT_EQ(Eval<int>(env, "OstrelEngine.UI.MyScrollRect.ScrollRectEvent.Seven()"), 7);
   EXPECT_TRUE(Eval<bool>(env, "XXTEA ~= nil"));
+}
+
+// Two bases, the second at an offset, two levels down: each cast along the
+// way moves the pointer, and a wrong or stale step shows in the values.
+struct Left {
+  int left = 1;
+  virtual ~Left() = default;
+};
+struct Tag {
+  int tag = 5;
+  virtual ~Tag() = default;
+  int TagValue() const { return tag; }
+};
+struct Mid : Left, Tag {
+  int mid = 3;
+};
+struct Leaf : Mid {
+  int leaf = 9;
+};
+
+TEST(RegistryHierarchy, CastsAlongEveryDeclaredBaseAndFollowNewDeclarations) {
+  Registry r;
+  r.cls<Left>("H.Left").method("LeftValue", [](const Left& l) { return l.left; });
+  r.cls<Tag>("H.Tag").method("TagValue", &Tag::TagValue).staticMethod(
+      "Which", [](const Tag&) { return std::string("tag"); }, [](const Leaf&) { return std::string("leaf"); });
+  r.cls<Mid>("H.Mid").base<Left>().ctor<>();
+  r.cls<Leaf>("H.Leaf").base<Mid>().ctor<>().method("LeafValue", [](Leaf& l) { return l.leaf; });
+  Env first;
+  r.Install(first);
+  // Mid's Tag base is declared only after the first install.
+  EXPECT_NE(ErrorOf(first, "H.Tag.TagValue(H.Mid())").find("(H.Tag expected, got H.Mid)"), std::string::npos);
+  r.cls<Mid>("H.Mid").base<Tag>();
+  Env second;
+  r.Install(second);
+  for (Env* env : {&first, &second}) {
+    EXPECT_EQ(Eval<int>(*env, "H.Leaf():LeftValue()"), 1);
+    EXPECT_EQ(Eval<int>(*env, "H.Leaf():LeafValue()"), 9);
+    EXPECT_EQ(Eval<int>(*env, "H.Mid.LeftValue(H.Leaf())"), 1);
+  }
+  EXPECT_EQ(Eval<int>(second, "H.Leaf():TagValue()"), 5);
+  EXPECT_EQ(Eval<int>(second, "H.Tag.TagValue(H.Mid())"), 5);
+  // An exact class wins over a base two steps up.
+  EXPECT_EQ(Eval<std::string>(second, "H.Tag.Which(H.Leaf())"), "leaf");
+  EXPECT_EQ(Eval<std::string>(second, "H.Tag.Which(H.Mid())"), "tag");
+  EXPECT_NE(ErrorOf(second, "H.Leaf.LeafValue(H.Mid())").find("bad self for 'H.Leaf.LeafValue' (H.Leaf expected"),
+            std::string::npos);
+}
+
+// A call no longer holds the environment itself: the environment and the
+// Function may both go while it runs, with a result or with an error.
+TEST(RegistryCallbacks, EnvironmentAndFunctionMayGoDuringTheCall) {
+  engine::Log::SetStderr(false);
+  for (const char* body : {"return 7", "error('late')"}) {
+    auto env = std::make_unique<Env>();
+    std::optional<Function> held;
+    Registry r;
+    r.cls<StaticsStore>("Gone").staticMethod("Drop", [&] {
+      held.reset();
+      env.reset();
+    });
+    r.Install(*env);
+    env->DoString(std::string("function f() Gone.Drop() ") + body + " end");
+    lua_getglobal(env->L(), "f");
+    held = Function::FromStack(env->L(), -1);
+    lua_pop(env->L(), 1);
+    const Function& f = *held;
+    if (std::string(body) == "return 7") {
+      EXPECT_EQ(f.Call<int>(), 7);
+    } else {
+      try {
+        f.Call<int>();
+        ADD_FAILURE() << "no error";
+      } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("late"), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_FALSE(env);
+    EXPECT_FALSE(held);
+  }
 }
 
 }  // namespace
