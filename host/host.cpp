@@ -14,6 +14,7 @@
 #include "host/android_side.h"
 #include "host/first_scene.h"
 #include "host/game_dir.h"
+#include "host/run_stats.h"
 #include "host/startup_hooks.h"
 #include "host/ui_input.h"
 #include "platform/engine/application.h"
@@ -50,11 +51,16 @@ void PauseOrResume(eng::Player& player, const Options& o, int64_t ran) {
   if (o.resumeAt && ran == *o.resumeAt) player.SetPaused(false);
 }
 
+void LogStats(const char* label, int64_t frame, const App::Game* game) {
+  eng::Log::Info(StatsLine(label, frame, eng::Time::realtimeSinceStartupAsDouble(), TakeRunStats(game)));
+}
+
 // Steps frames until the limit or a quit request; the number of frames run.
-int64_t RunFrames(eng::Player& player, const Options& o) {
+int64_t RunFrames(eng::Player& player, const Options& o, const App::Game* game) {
   const int64_t limit = o.frames ? *o.frames : o.seconds ? std::numeric_limits<int64_t>::max() : kDefaultFrames;
   const auto wallStart = std::chrono::steady_clock::now();
   int64_t n = 0;
+  double nextStats = 0;
   PauseOrResume(player, o, 0);
   while (n < limit && !eng::Application::quitRequested()) {
     // Frame lengths add up with rounding; a hair of slack keeps 30 frames at
@@ -63,9 +69,20 @@ int64_t RunFrames(eng::Player& player, const Options& o) {
     player.Step();
     ++n;
     PauseOrResume(player, o, n);
+    if (o.statsEvery) {
+      const double t = eng::Time::realtimeSinceStartupAsDouble();
+      if (n == 1) {
+        LogStats("start", n, game);
+        nextStats = *o.statsEvery;
+      } else if (*o.statsEvery > 0 && t >= nextStats - 1e-9) {
+        LogStats("every", n, game);
+        while (nextStats <= t + 1e-9) nextStats += *o.statsEvery;
+      }
+    }
     if (o.realtime && o.fps > 0)
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(double(n) / o.fps));
   }
+  if (o.statsEvery && n > 0) LogStats("end", n, game);
   return n;
 }
 
@@ -145,7 +162,7 @@ int Run(const Options& o) {
     SetUpUI(player, std::move(input));
     auto root = BuildFirstScene();
     auto game = root ? root->GetComponent<App::Game>() : nullptr;
-    frames = RunFrames(player, o);
+    frames = RunFrames(player, o, game.get());
     // A start-up still under way when the frames ran out has not failed.
     startupFailed = !game || game->startup() == App::Game::Startup::Failed;
     player.Quit();

@@ -101,6 +101,7 @@ const std::vector<OptionSpec>& Specs() {
       FileName("--log", &Options::logFile),
       FileName("--logcat", &Options::logcatFile),
       Flag("--strict", &Options::strict, true),
+      Valued("--stats", &Options::statsEvery, ParseAmount, "a number of seconds, 0 or more"),
   };
   return specs;
 }
@@ -138,7 +139,7 @@ std::string_view NetworkName(NetworkReachability n) {
 std::string_view UsageLine() {
   return "usage: korvane run GAME_DIR [--platform NAME] [--language NAME] [--network wifi|carrier|none] "
          "[--frames N | --seconds S] [--fps F] [--time-scale X] [--realtime] [--no-sync-context] "
-         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE] [--logcat FILE] [--strict]";
+         "[--pause-at FRAME [--resume-at FRAME]] [--input FILE] [--log FILE] [--logcat FILE] [--strict] [--stats S]";
 }
 
 std::string HelpText() {
@@ -162,6 +163,8 @@ std::string HelpText() {
          "  --log FILE         also write the engine log to FILE\n"
          "  --logcat FILE      also write the Android log to FILE (it is never part of the engine log)\n"
          "  --strict           exit with status 1 when any script error was caught during the run\n"
+         "  --stats S          log the run's counts (memory, objects, references, queues) after the first\n"
+         "                     frame, every S seconds (0: only then) and after the last frame\n"
          "The run ends at the limit or when the game quits. Exit status:\n"
          "  0  the run ended cleanly (script errors caught during the run are counted on the stop line)\n"
          "  1  the start-up failed (the entry script never ran or stopped with an error), an error stopped\n"

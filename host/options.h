@@ -3,7 +3,7 @@
 //   korvane run GAME_DIR [--platform NAME] [--language NAME]
 //     [--network wifi|carrier|none] [--frames N | --seconds S] [--fps F]
 //     [--time-scale X] [--realtime] [--no-sync-context] [--pause-at FRAME [--resume-at FRAME]]
-//     [--input FILE] [--log FILE] [--logcat FILE] [--strict]
+//     [--input FILE] [--log FILE] [--logcat FILE] [--strict] [--stats S]
 //   korvane api | --help | --version
 #include <cstdint>
 #include <optional>
@@ -52,6 +52,9 @@ struct Options {
   std::string logcatFile;
   // Any script error caught during the run makes the exit status 1.
   bool strict = false;
+  // Log the run's counts (memory, objects, references, queues) after the
+  // first frame, every this many seconds of real time, and after the last.
+  std::optional<double> statsEvery;
 };
 
 struct UsageError {

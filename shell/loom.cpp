@@ -56,6 +56,14 @@ class ImmediateQueue {
     shard.items.push_back(Ticketed{ticket, std::move(action)});
   }
 
+  // Main thread only: actions queued and not yet taken.
+  std::size_t Waiting() const { return std::size_t(next_ticket_.load(std::memory_order_acquire) - taken_); }
+  // Shards of queueing threads, for long runs: one per thread that queued.
+  std::size_t Shards() {
+    std::lock_guard<std::mutex> hold(shards_lock_);
+    return shards_.size();
+  }
+
   // Main thread only: appends to out, in queuing order, every action whose
   // ticket was handed out before the call.
   void TakeAll(std::vector<Loom::Action>& out) {
@@ -366,6 +374,23 @@ void Loom::QueueOnMainThread(Action action, float time) {
     queues = g_current_queues;
   }
   Append(queues, std::move(action));
+}
+
+Loom::Backlog Loom::Queued() {
+  Backlog b;
+  std::shared_ptr<Queues> q;
+  {
+    std::lock_guard<std::mutex> hold(g_publish_lock);
+    q = g_current_queues;
+    b.held = g_pending.size();
+  }
+  if (q) {
+    b.actions = q->actions.Waiting();
+    b.shards = q->actions.Shards();
+    std::lock_guard<std::mutex> hold(q->delayed_lock);
+    b.delayed = q->delayed.size();
+  }
+  return b;
 }
 
 void Loom::RunAsync(Action a) {

@@ -3,6 +3,7 @@
 // the main thread at the next frame (or after a delay of game time), and the
 // main thread hands it worker jobs, run on a pool with a cap on how many run
 // at once. It lives on a scene object of its own, "Loom", made on first use.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,14 @@ class Loom : public platform::engine::Behaviour {
   // Runs a on a pool worker; waits in 1 ms steps while maxThreads jobs are
   // under way. The job's errors are dropped.
   static void RunAsync(Action a);
+
+  // What waits to run on the main thread, for long runs (main thread only):
+  // actions for the next drain, delayed actions, work held for the next
+  // dispatcher, and the queueing threads' shards.
+  struct Backlog {
+    std::size_t actions = 0, delayed = 0, held = 0, shards = 0;
+  };
+  static Backlog Queued();
 
   // Drops all work queued on this dispatcher and not yet run (main thread).
   void Clear();

@@ -141,6 +141,22 @@ bool LibraryThread::IsCurrent() const {
 
 double detail::LibraryClock() { return Time::unscaledTimeAsDouble(); }
 
+size_t detail::PendingLibraryWork() {
+  std::vector<std::shared_ptr<LibraryThread::State>> threads;
+  {
+    auto& r = Reg();
+    std::lock_guard<std::mutex> g(r.lock);
+    for (auto& w : r.threads)
+      if (auto s = w.lock()) threads.push_back(std::move(s));
+  }
+  size_t n = 0;
+  for (auto& s : threads) {
+    std::lock_guard<std::mutex> g(s->lock);
+    n += s->queue.size() + s->batch.size();
+  }
+  return n;
+}
+
 void detail::RunDueLibraryWork(double clock) {
   uint64_t epoch = g_epoch.fetch_add(1, std::memory_order_acq_rel) + 1;
   std::vector<std::shared_ptr<LibraryThread::State>> threads;

@@ -48,6 +48,8 @@ namespace detail {
 void RunDueLibraryWork(double clock);
 // The clock that Post measures delays from: the player's unscaled time.
 double LibraryClock();
+// Items posted and not yet run, over every library thread.
+size_t PendingLibraryWork();
 }  // namespace detail
 
 }  // namespace platform::engine

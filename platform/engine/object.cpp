@@ -8,6 +8,7 @@ namespace platform::engine {
 namespace {
 
 std::atomic<int> g_next_id{1};
+std::atomic<std::size_t> g_held{0};
 
 // Weak handles keyed by instance id (creation order); destroyed objects leave.
 struct Registry {
@@ -21,13 +22,24 @@ Registry& Reg() {
 
 }  // namespace
 
-Object::Object(std::string name) : name_(std::move(name)), instance_id_(g_next_id++) {}
+Object::Object(std::string name) : name_(std::move(name)), instance_id_(g_next_id++) {
+  g_held.fetch_add(1, std::memory_order_relaxed);
+}
 
 Object::~Object() {
+  g_held.fetch_sub(1, std::memory_order_relaxed);
   auto& r = Reg();
   std::lock_guard<std::mutex> g(r.lock);
   r.live.erase(instance_id_);
 }
+
+std::size_t Object::LiveCount() {
+  auto& r = Reg();
+  std::lock_guard<std::mutex> g(r.lock);
+  return r.live.size();
+}
+
+std::size_t Object::HeldCount() { return g_held.load(std::memory_order_relaxed); }
 
 void Object::MarkDestroyed() {
   if (destroyed_.exchange(true, std::memory_order_acq_rel)) return;

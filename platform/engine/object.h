@@ -2,6 +2,7 @@
 // Base of every engine object. Objects are owned by shared handles; destroying
 // one only marks it, so a holder never sees freed memory and "is null" holds.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,11 @@ class Object : public std::enable_shared_from_this<Object> {
   // creation order.
   template <class T>
   static std::vector<std::shared_ptr<T>> FindObjectsOfType();
+
+  // For leak checks and long runs: objects registered and not destroyed,
+  // and objects whose memory is still held (destroyed ones included).
+  static std::size_t LiveCount();
+  static std::size_t HeldCount();
 
  protected:
   virtual void OnDestroyed() {}

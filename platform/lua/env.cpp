@@ -401,6 +401,24 @@ void Env::Dispose() {
 
 bool Env::IsDisposed() const { return state_->disposed; }
 
+std::size_t Env::RegistrySize() const {
+  lua_State* L = this->L();
+  if (!L) return 0;
+  std::size_t n = 0;
+  lua_pushnil(L);
+  while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
+    // A freed reference slot holds the next free slot's number.
+    if (!lua_isinteger(L, -1)) ++n;
+    lua_pop(L, 1);
+  }
+  return n;
+}
+
+std::size_t Env::MemoryKiB() const {
+  lua_State* L = this->L();
+  return L ? std::size_t(lua_gc(L, LUA_GCCOUNT, 0)) : 0;
+}
+
 lua_State* Env::L() const { return state_->disposed ? nullptr : state_->L; }
 
 }  // namespace platform::lua

@@ -1,6 +1,7 @@
 #pragma once
 // The script environment: one Lua state with the standard libraries, the
 // built-in modules and the shell's module loaders. Main thread only.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,12 @@ class Env {
   bool IsDisposed() const;
   // None once disposed.
   lua_State* L() const;
+
+  // For leak checks and long runs: the registry's entries that hold a value
+  // (references and the bridge's own tables; freed reference slots are not
+  // counted), and the memory the state uses in KiB. 0 once disposed.
+  std::size_t RegistrySize() const;
+  std::size_t MemoryKiB() const;
 
  private:
   friend class Registry;
