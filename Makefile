@@ -7,8 +7,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 # The demo's simulation file (make run SIM=examples/demo/sim/show-refused.json).
 SIM ?=
+SOAK_SECONDS ?= 600
+SOAK_TSAN_SECONDS ?= 120
 
-.PHONY: deps configure build test run bench fuzz fuzz-build clean api
+.PHONY: deps configure build test run bench fuzz fuzz-build clean api soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -46,6 +48,19 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	@bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The soak (tests/soak/): SOAK_SECONDS of simulated time under the address
+# and undefined-behaviour sanitizers, then SOAK_TSAN_SECONDS under the thread
+# sanitizer, in the CI's sanitizer build folders.
+SOAK_ASAN_ARGS = -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+SOAK_TSAN_ARGS = -DKORVANE_SANITIZE=thread -DKORVANE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+soak: deps
+	@cmake -S . -B build-asan -G Ninja $(SOAK_ASAN_ARGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target soak_tests korvane korvane-pack
+	KORVANE_SOAK_SECONDS=$(SOAK_SECONDS) build-asan/tests/soak/soak_tests
+	@cmake -S . -B build-tsan -G Ninja $(SOAK_TSAN_ARGS) >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target soak_tests korvane korvane-pack
+	KORVANE_SOAK_SECONDS=$(SOAK_TSAN_SECONDS) build-tsan/tests/soak/soak_tests
 
 clean:
 	rm -rf $(BUILD)

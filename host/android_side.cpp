@@ -37,7 +37,9 @@ const std::vector<SimulatedLibrary>& SimulatedLibraries() {
   static const std::vector<SimulatedLibrary> libraries = {
       {"ads",
        [](const SimValue* s) -> std::function<void()> {
-         return [settings = java::AdLibrarySettings::FromSection(s)] { java::RegisterAdLibrary(settings); };
+         auto settings = java::AdLibrarySettings::FromSection(s);
+         settings.recordCalls = false;  // nothing reads the record in a run; it would only grow
+         return [settings] { java::RegisterAdLibrary(settings); };
        }},
       {"utils",
        [](const SimValue* s) -> std::function<void()> {

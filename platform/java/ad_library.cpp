@@ -259,7 +259,7 @@ AdLibrary::~AdLibrary() = default;
 
 Value AdLibrary::CallStatic(const std::string& method, const Args& args) {
   CheckSignature(method, args);
-  {
+  if (settings_.recordCalls) {
     std::lock_guard<std::mutex> g(tableLock);
     calls_.push_back({method, args});
   }
@@ -325,8 +325,13 @@ void AdLibrary::Deliver(const std::shared_ptr<JavaProxy>& listener, const AdAnsw
   if (!adId.empty()) {
     std::lock_guard<std::mutex> g(tableLock);
     auto it = ads_.find(adId);
-    if (it != ads_.end() && it->second.state == AdState::Loading)
-      it->second.state = a.success ? AdState::Loaded : AdState::Failed;
+    // A failed load leaves nothing behind: no one can show or destroy it.
+    if (it != ads_.end() && it->second.state == AdState::Loading) {
+      if (a.success)
+        it->second.state = AdState::Loaded;
+      else
+        ads_.erase(it);
+    }
   }
   if (!listener) return;
   if (a.success)

@@ -79,6 +79,10 @@ struct AdLibrarySettings {
   std::deque<AdShowPlan> showCalls;
   AdCallPlan everyInit, everyLoad;
   AdShowPlan everyShow;
+  // Calls() keeps every call with its arguments (listeners and request
+  // objects included) for tests; a long run turns it off so the record
+  // holds nothing.
+  bool recordCalls = true;
 
   // Reads the section; raises SimulationError for what it refuses.
   static AdLibrarySettings FromSection(const SimValue* section);
@@ -92,7 +96,8 @@ struct AdLibraryCall {
 
 class AdLibrary : public JavaClassImpl {
  public:
-  enum class AdState { Loading, Loaded, Shown, Failed };
+  // A load that fails is dropped from the table.
+  enum class AdState { Loading, Loaded, Shown };
   struct Ad {
     std::string id;
     std::string type;     // "rewardVideo", "interstitial", "banner", "splash"

@@ -56,6 +56,7 @@ TEST(ParseArgs, EveryOption) {
   EXPECT_EQ(o.logcatFile, "logcat.txt");
 
   EXPECT_EQ(ParseOk({"run", "d", "--seconds", "2.5"}).seconds, 2.5);
+  EXPECT_EQ(ParseOk({"run", "d", "--stats", "10"}).statsEvery, 10);
   EXPECT_EQ(ParseOk({"run", "d", "--network", "none"}).network, NetworkReachability::NotReachable);
   EXPECT_EQ(ParseOk({"run", "d", "--language", "CHINESETRADITIONAL"}).language,
             SystemLanguage::ChineseTraditional);
@@ -120,6 +121,7 @@ TEST(ParseArgs, ErrorsNameTheirCause) {
       {{"run", "d", "--time-scale", "x"}, "invalid value 'x' for --time-scale"},
       {{"run", "d", "--log", ""}, "--log needs a file name"},
       {{"run", "d", "--logcat", ""}, "--logcat needs a file name"},
+      {{"run", "d", "--stats", "-1"}, "invalid value '-1' for --stats"},
       {{"run", "d", "--frames", "3", "--seconds", "1"}, "--frames and --seconds exclude each other"},
       {{"run", "d", "--seconds", "1", "--fps", "0"}, "--seconds needs --fps above 0 or --realtime"},
       {{"run", "d", "--pause-at", "x"}, "invalid value 'x' for --pause-at"},
