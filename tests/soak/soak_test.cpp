@@ -116,6 +116,10 @@ TEST_F(Soak, CountsStayFlatAndEverythingIsAnswered) {
     // The game's two delayed actions of each cycle, and the ad's retry.
     EXPECT_LE(at.at("loomDelayed"), 3) << at.at("t");
   }
+#ifdef KORVANE_SOAK_FLAT_RSS
+  // Resident size: at most 2 MiB more at the end than after the first cycle.
+  EXPECT_LE(stats.back().second.at("rssKiB"), first.at("rssKiB") + 2048);
+#endif
 
   // Nothing lost: each cycle's report, taken at rest.
   for (auto& c : cycles) {
