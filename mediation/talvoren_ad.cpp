@@ -7,10 +7,20 @@ namespace Talvoren::Mediation {
 
 namespace eng = platform::engine;
 
+namespace {
+
+// The bridge is checked before the handle, whatever the members' order.
+TalvorenPlatformAdHandlePtr CheckedHandle(const TalvorenPlatformBridgePtr& bridge,
+                                          TalvorenPlatformAdHandlePtr platformHandle) {
+  if (!bridge) throw ArgumentNullError("bridge");
+  if (!platformHandle) throw ArgumentNullError("platformHandle");
+  return platformHandle;
+}
+
+}  // namespace
+
 TalvorenAd::TalvorenAd(TalvorenPlatformBridgePtr bridge, TalvorenPlatformAdHandlePtr platformHandle, int64_t spaceId)
-    : PlatformHandle(platformHandle ? std::move(platformHandle) : throw ArgumentNullError("platformHandle")),
-      bridge_(bridge ? std::move(bridge) : throw ArgumentNullError("bridge")),
-      spaceId_(spaceId) {}
+    : PlatformHandle(CheckedHandle(bridge, std::move(platformHandle))), bridge_(std::move(bridge)), spaceId_(spaceId) {}
 
 std::string TalvorenAd::SlotId() const { return spaceId_ > 0 ? std::to_string(spaceId_) : std::string(); }
 
@@ -70,8 +80,10 @@ std::shared_ptr<TalvorenRewardVideoAd> TalvorenRewardVideoAd::Create(TalvorenPla
 TalvorenAdNative::TalvorenAdNative(Key, TalvorenPlatformBridgePtr bridge)
     : bridge_(bridge ? std::move(bridge) : throw ArgumentNullError("bridge")) {}
 
-std::shared_ptr<TalvorenAdNative> TalvorenAdNative::Create() {
-  return std::make_shared<TalvorenAdNative>(Key{}, Internal::GetBridge());
+std::shared_ptr<TalvorenAdNative> TalvorenAdNative::Create() { return TalvorenAdManager::CreateAdNative(); }
+
+std::shared_ptr<TalvorenAdNative> TalvorenAdManager::CreateAdNative() {
+  return std::make_shared<TalvorenAdNative>(TalvorenAdNative::Key{}, Internal::GetBridge());
 }
 
 void TalvorenAdNative::LoadRewardVideoAd(TalvorenAdRequestPtr request,

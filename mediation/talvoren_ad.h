@@ -64,7 +64,7 @@ class TalvorenAd : public std::enable_shared_from_this<TalvorenAd> {
   TalvorenEvent<> Closed;
 
  protected:
-  // A missing bridge or handle: ArgumentNullError naming it.
+  // A missing bridge, then a missing handle: ArgumentNullError naming it.
   TalvorenAd(TalvorenPlatformBridgePtr bridge, TalvorenPlatformAdHandlePtr platformHandle, int64_t spaceId);
 
   void SetIsLoaded(bool loaded) { isLoaded_ = loaded; }
@@ -127,7 +127,7 @@ using TalvorenRewardVideoAdPtr = std::shared_ptr<TalvorenRewardVideoAd>;
 
 class TalvorenAdNative final {
  public:
-  // A loader over the runtime's one bridge.
+  // A loader over the runtime's one bridge (TalvorenAdManager::CreateAdNative).
   static std::shared_ptr<TalvorenAdNative> Create();
 
   // Validation failures reach onFailure before this returns; every other
@@ -137,6 +137,7 @@ class TalvorenAdNative final {
 
  private:
   friend struct Internal;
+  friend class TalvorenAdManager;
   struct Key {};
 
  public:

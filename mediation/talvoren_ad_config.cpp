@@ -37,9 +37,9 @@ TalvorenAdConfig::TalvorenAdConfig(Key, const Builder& b)
       shake_enabled_(b.shakeEnabled),
       custom_config_json_(b.customConfigJson),
       data_json_(b.dataJson),
-      legacy_app_id_(b.legacyAppId),
       allow_idfa_access_(b.allowIDFAAccess),
-      a_tags_(b.aTags) {}
+      a_tags_(b.aTags),
+      legacy_app_id_(b.legacyAppId) {}
 
 std::string TalvorenAdConfig::ToString() const {
   return fmt::format(

@@ -13,6 +13,7 @@ namespace Talvoren::Mediation {
 
 struct Internal;
 struct TalvorenPlatformInitOptions;
+class TalvorenAdNative;
 
 class TalvorenAdConfig final {
  public:
@@ -68,9 +69,9 @@ class TalvorenAdConfig final {
   bool shake_enabled_;
   NullableText custom_config_json_;
   NullableText data_json_;
-  NullableText legacy_app_id_;  // readable inside the runtime only
   bool allow_idfa_access_;
   NullableText a_tags_;
+  NullableText legacy_app_id_;  // readable inside the runtime only
 };
 
 // Setters store their argument unchanged and return the builder. Not shared
@@ -114,11 +115,15 @@ class TalvorenAdConfig::Builder final {
 
 using TalvorenAdConfigPtr = std::shared_ptr<const TalvorenAdConfig>;
 
-// Holder of the configuration of the last start that reached the bridge.
-// Its ad-loader factory joins it with the ad loader.
+// Holder of the configuration of the last start that reached the bridge,
+// and the ad-loader factory.
 class TalvorenAdManager final {
  public:
   TalvorenAdManager() = delete;
+
+  // A new loader bound to the runtime's one bridge. Neither this nor loading
+  // asks whether the runtime was started.
+  static std::shared_ptr<TalvorenAdNative> CreateAdNative();
 
  private:
   friend struct Internal;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
 
 namespace Talvoren::Mediation {
 namespace {
@@ -23,7 +25,7 @@ namespace eng = platform::engine;
 struct RouterState {
   std::mutex adsLock;  // the map only; held for one find, insert or erase
   std::map<std::string, std::weak_ptr<TalvorenAd>, std::less<>> Ads;
-  bool receiverInitialized = false;  // main thread only
+  std::atomic<bool> receiverInitialized{false};  // set on the main thread, read on any
 };
 
 RouterState& R() {
@@ -173,6 +175,17 @@ bool Parse(std::string_view text, EventDocument& parsed, std::optional<NativeEve
   return true;
 }
 
+// The object the library's messages would reach: an active object of that
+// name anywhere in the scene, hidden ones included, found as the engine
+// finds a message's receiver. An inactive one would never get an event.
+std::shared_ptr<eng::GameObject> FindActive(const std::shared_ptr<eng::GameObject>& go, std::string_view name) {
+  if (!go || go->destroyed() || !go->activeSelf()) return nullptr;
+  if (go->name() == name) return go;
+  for (auto& child : go->transform()->children())
+    if (auto found = FindActive(child->gameObject(), name)) return found;
+  return nullptr;
+}
+
 }  // namespace
 
 class TalvorenAdEventRouter::TalvorenAdEventReceiver final : public eng::Behaviour {
@@ -211,21 +224,21 @@ void TalvorenAdEventRouter::Unregister(const NullableText& handleId, const Talvo
 
 void TalvorenAdEventRouter::EnsureReceiver() {
   auto& r = R();
+  if (r.receiverInitialized.load(std::memory_order_acquire)) return;
   if (!TalvorenSdk::IsOstrelThread()) {
     Internal::DispatchToOstrelThread([] { EnsureReceiver(); });
     return;
   }
-  if (r.receiverInitialized) return;
-  for (auto& go : eng::Scene::AllRootObjects())
-    if (go->name() == kTalvorenEventReceiverName) {
-      r.receiverInitialized = true;
+  for (auto& root : eng::Scene::AllRootObjects())
+    if (FindActive(root, kTalvorenEventReceiverName)) {
+      r.receiverInitialized.store(true, std::memory_order_release);
       return;
     }
   auto go = eng::GameObject::Create(kTalvorenEventReceiverName);
-  go->set_hideFlags(eng::HideFlags(kOstrelThreadPumpHideFlags));
+  go->set_hideFlags(eng::HideFlags::HideAndDontSave);
   eng::DontDestroyOnLoad(go);
   go->AddComponent<TalvorenAdEventReceiver>();
-  r.receiverInitialized = true;
+  r.receiverInitialized.store(true, std::memory_order_release);
 }
 
 void TalvorenAdEventRouter::HandleNativeEvent(std::string_view payload) {
@@ -272,7 +285,7 @@ void TalvorenAdEventRouter::ResetForTesting() {
   std::map<std::string, std::weak_ptr<TalvorenAd>, std::less<>> gone;
   std::lock_guard<std::mutex> g(r.adsLock);
   gone.swap(r.Ads);
-  r.receiverInitialized = false;
+  r.receiverInitialized.store(false, std::memory_order_release);
 }
 
 size_t TalvorenAdEventRouter::RegisteredCount() {

@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/destroy.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/transform.h"
 #include "tests/mediation/android_fixture.h"
 
 namespace {
@@ -126,6 +129,33 @@ TEST_F(AdTest, ValidationFailuresAreAnsweredAtOnceAndNeverReachTheBridge) {
   EXPECT_EQ(Internal::RegisteredAdCount(), 0u);
 }
 
+TEST_F(AdTest, ConstructionNamesTheMissingArgumentBridgeFirst) {
+  auto handle = Internal::MakeHandle(std::string("c1"));
+  struct Case {
+    TalvorenPlatformBridgePtr bridge;
+    TalvorenPlatformAdHandlePtr handle;
+    const char* param;
+  } cases[] = {{nullptr, handle, "bridge"}, {bridge, nullptr, "platformHandle"}, {nullptr, nullptr, "bridge"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.param);
+    try {
+      Internal::CreateRewardVideoAd(c.bridge, c.handle, 1);
+      ADD_FAILURE() << "no error";
+    } catch (const ArgumentNullError& e) {
+      EXPECT_EQ(e.paramName(), c.param);
+    }
+  }
+  EXPECT_EQ(Internal::RegisteredAdCount(), 0u);
+  try {
+    Internal::NewAdNative(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const ArgumentNullError& e) {
+    EXPECT_EQ(e.paramName(), "bridge");
+  }
+  // The public factory binds to the runtime's one bridge, started or not.
+  EXPECT_NE(TalvorenAdManager::CreateAdNative(), nullptr);
+}
+
 TEST_F(AdTest, LoadWithoutOnLoadedStillRegistersTheAd) {
   lib->PlanNextLoad(jv::AdCallPlan{{jv::AdAnswer{}}, {}, std::optional<std::string>("kept")});
   loader->LoadRewardVideoAd(Request(), nullptr, nullptr);
@@ -193,6 +223,33 @@ TEST_F(AdTest, RoutingByNameIdentityAndLiveness) {
   EXPECT_EQ(Internal::RegisteredAdCount(), 1u);
   Internal::RouteNativeEvent(R"({"handle":"same","eventName":"show"})");
   EXPECT_EQ(Internal::RegisteredAdCount(), 0u);
+}
+
+TEST_F(AdTest, TheReceiverIsAnActiveObjectOfItsNameWhereverItSits) {
+  struct Case {
+    const char* name;
+    bool nested, active, made;
+  } cases[] = {{"active root", false, true, false},
+               {"active child", true, true, false},
+               {"inactive root, which no message reaches", false, false, true}};
+  int n = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Internal::ResetRouterForTesting();
+    auto holder = eng::GameObject::Create("holder");
+    auto placed = eng::GameObject::Create(kTalvorenEventReceiverName);
+    if (c.nested) placed->transform()->SetParent(holder->transform());
+    placed->SetActive(c.active);
+    auto ad = Ad("rcv" + std::to_string(n++));
+    std::shared_ptr<eng::GameObject> made;
+    for (auto& go : eng::Scene::AllRootObjects())
+      if (go != placed && go->name() == kTalvorenEventReceiverName) made = go;
+    EXPECT_EQ(made != nullptr, c.made);
+    EXPECT_EQ(placed->components().size(), 1u);  // its transform alone: nothing was added
+    ad->Destroy();
+    for (auto& go : {holder, placed, made})
+      if (go) eng::DestroyImmediate(go);
+  }
 }
 
 TEST_F(AdTest, EventsFromAnotherThreadArriveOnTheMainThread) {
