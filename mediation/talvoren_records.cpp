@@ -5,13 +5,16 @@
 namespace Talvoren::Mediation {
 namespace {
 
-// A random GUID's 32 digits, lower-case, without hyphens or braces.
+// A random (version 4) GUID's 32 digits, lower-case, without hyphens or
+// braces.
 std::string NewGuidN() {
   thread_local std::mt19937_64 gen{std::random_device{}()};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out(32, '0');
   uint64_t parts[2] = {gen(), gen()};
   for (int i = 0; i < 32; ++i) out[i] = kHex[(parts[i / 16] >> ((i % 16) * 4)) & 0xF];
+  out[12] = '4';                         // the version
+  out[16] = kHex[8 | (parts[1] & 0x3)];  // the variant: 8, 9, a or b
   return out;
 }
 

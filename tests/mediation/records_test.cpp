@@ -57,6 +57,8 @@ TEST(TalvorenPlatformAdHandle, KeepsTheLibrarysIdOrMakesAFreshOne) {
     auto id = Internal::HandleFromNative(in)->DebugId();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(id[12], '4') << id;  // a random GUID's version and variant digits
+    EXPECT_NE(std::string("89ab").find(id[16]), std::string::npos) << id;
     ids.insert(id);
   }
   EXPECT_EQ(ids.size(), 4u);
