@@ -316,10 +316,12 @@ bool AndroidTalvorenBridge::ShowRewardVideoAd(TalvorenPlatformAdHandlePtr handle
 }
 
 bool AndroidTalvorenBridge::ShowAdInternal(const TalvorenPlatformAdHandlePtr& handle,
-                                           const TalvorenBridgePayload* options) {
+                                           const TalvorenAdShowOptions* options) {
   jv::JavaObject json;
   try {
-    json = BuildJsonObject(options);
+    std::optional<TalvorenBridgePayload> map;
+    if (options) map = Internal::ToBridgePayload(*options);
+    json = BuildJsonObject(map ? &*map : nullptr);
     if (!handle) throw std::invalid_argument("Value cannot be null. (Parameter 'handle')");
     bool accepted = BridgeClass().CallStatic<bool>("showAd", handle->DebugId(), json);
     json.Release();

@@ -51,11 +51,17 @@ class AndroidTalvorenBridge final : public ITalvorenPlatformBridge,
 
   class AndroidInitCallback;
   class AndroidLoadCallback;
+  // The auto-ad proxies (android_auto_ad_callbacks.h).
+  class AndroidInterstitialAutoAdCallback;
+  class AndroidBannerAutoAdCallback;
+  class AndroidSplashAutoAdCallback;
+  class AndroidRewardVideoAutoAdCallback;
 
   // Reached by tests through the bridge type; the runtime uses them inside.
   void LoadAdInternal(TalvorenAdType adType, TalvorenAdRequestPtr request, AdHandleCallback onSuccess,
                       ErrorCallback onFailure);
-  bool ShowAdInternal(const TalvorenPlatformAdHandlePtr& handle, const TalvorenBridgePayload* options);
+  // No options: "showAd" gets null for its JSON object.
+  bool ShowAdInternal(const TalvorenPlatformAdHandlePtr& handle, const TalvorenAdShowOptions* options);
   void DestroyAdInternal(const TalvorenPlatformAdHandlePtr& handle);
   // None for no or an empty map; the caller releases the object.
   static platform::java::JavaObject BuildJsonObject(const TalvorenBridgePayload* dictionary);

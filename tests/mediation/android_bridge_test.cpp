@@ -186,6 +186,11 @@ TEST_F(AndroidBridgeTest, ShowDestroyValidityAndVersion) {
   EXPECT_TRUE(bridge->ShowRewardVideoAd(h));
   auto calls = lib->Calls();
   EXPECT_TRUE(calls.back().args[1].IsNone());  // no options, no JSON object
+  TalvorenAdShowOptions options(TalvorenBannerAlignment::Bottom, 12);
+  lib->PlanNextShow(jv::AdShowPlan{false, {}, std::nullopt});
+  EXPECT_FALSE(bridge->ShowAdInternal(h, &options));
+  EXPECT_EQ(lib->Calls().back().args[1].AsObject().Call<std::string>("toString"),
+            "{\"banner_baseline\":1,\"banner_offset\":12}");
 
   eng::LogCapture cap;
   EXPECT_FALSE(bridge->ShowRewardVideoAd(nullptr));
