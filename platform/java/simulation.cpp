@@ -250,8 +250,9 @@ SimulationFile SimulationFile::Parse(std::string_view text) {
 SimulationFile SimulationFile::Load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return {};
-  auto bytes = engine::ReadWholeFile(path);
-  if (!bytes) throw SimulationError(0, "cannot be read");
+  std::string why;
+  auto bytes = engine::ReadWholeFile(path, engine::kNoSizeLimit, &why);
+  if (!bytes) throw SimulationError(0, "cannot be read (" + why + ")");
   return Parse(*bytes);
 }
 

@@ -195,11 +195,7 @@ InputScriptPlayer::InputScriptPlayer(std::vector<TimedAction> actions) : actions
 std::shared_ptr<InputScriptPlayer> InputScriptPlayer::FromFile(const std::string& path) {
   std::string why;
   auto text = engine::ReadWholeFile(path, kMaxInputScriptBytes, &why);
-  if (!text) {
-    // Our own refusals are named; a failed open reads as before.
-    bool own = why == "a folder" || why == "not a regular file" || why.rfind("larger than", 0) == 0;
-    throw InputScriptError(0, "cannot read \"" + path + "\"" + (own ? " (" + why + ")" : ""));
-  }
+  if (!text) throw InputScriptError(0, "cannot read \"" + path + "\" (" + why + ")");
   return std::make_shared<InputScriptPlayer>(ParseInputScript(*text));
 }
 

@@ -136,7 +136,7 @@ TEST_F(UIInput, AnUnusableInputScriptStopsTheRunWithAReason) {
     Result r = Exec(KORVANE_BIN, {"run", game_.string(), "--input", path}, dir_);
     EXPECT_EQ(r.status, 2) << path;
     EXPECT_EQ(r.err, "korvane: input script: cannot read \"" + path + "\"" +
-                         (path == dir_.string() ? " (a folder)" : "") + "\n");
+                         (path == dir_.string() ? " (a folder)" : " (No such file or directory)") + "\n");
   }
 }
 

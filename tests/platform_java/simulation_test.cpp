@@ -98,7 +98,7 @@ TEST(SimulationFile, AbsentFileIsEmptyAndAFolderCannotBeRead) {
   EXPECT_TRUE(SimulationFile::Load((dir / "absent.json").string()).empty());
   Refused r = RefusalOf([&] { SimulationFile::Load((dir / "folder.json").string()); });
   EXPECT_EQ(r.line, 0);
-  EXPECT_EQ(r.reason, "cannot be read");
+  EXPECT_EQ(r.reason, "cannot be read (a folder)");
   std::ofstream(dir / "ok.json") << "{\"ads\": {}}";
   EXPECT_NE(SimulationFile::Load((dir / "ok.json").string()).Section("ads"), nullptr);
   std::filesystem::remove_all(dir);

@@ -117,7 +117,8 @@ TEST(InputScript, UnreadableFileIsAnError) {
   // A folder opens as an empty stream and must not pass for an empty script.
   const std::string folder = std::filesystem::temp_directory_path().string();
   const std::pair<std::string, std::string> cases[] = {
-      {"/nonexistent/dir/input.jsonl", "input script: cannot read \"/nonexistent/dir/input.jsonl\""},
+      {"/nonexistent/dir/input.jsonl",
+       "input script: cannot read \"/nonexistent/dir/input.jsonl\" (No such file or directory)"},
       {folder, "input script: cannot read \"" + folder + "\" (a folder)"},
       // Once read until memory ran out.
       {"/dev/zero", "input script: cannot read \"/dev/zero\" (not a regular file)"},

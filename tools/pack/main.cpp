@@ -21,10 +21,15 @@ int Fail(const std::string& reason, int status) {
   return status;
 }
 
+std::string Count(size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 void Help() {
   std::cout << kUsage << "\n"
-            << "Packs the game source tree SRC_DIR (lua/, res/, index.json, bundles.json) into OUT_DIR,\n"
-               "a packaged folder ready to be GAME_DIR/StreamingAssets or a hot-update overlay (docs/pack.md).\n"
+            << "Packs the game source tree SRC_DIR (lua/ and index.json; optionally res/ and bundles.json)\n"
+               "into OUT_DIR, a packaged folder ready to be GAME_DIR/StreamingAssets or a hot-update\n"
+               "overlay's assets (docs/pack.md).\n"
                "Every module's syntax is checked; nothing is written when any check fails.\n"
                "  --compile   store compiled chunks instead of the source\n"
                "  --help      print this text\n"
@@ -61,8 +66,8 @@ int main(int argc, char** argv) {
   options.note = [](const std::string& line) { std::cerr << "korvane-pack: " << OneLine(line) << "\n"; };
   try {
     auto s = korvane::pack::Pack(options);
-    std::cerr << "korvane-pack: " << s.modules << " modules, " << s.resources << " resources, " << s.bundles
-              << " bundles written to " << OneLine(options.output.string()) << "\n";
+    std::cerr << "korvane-pack: " << Count(s.modules, "module") << ", " << Count(s.resources, "resource") << ", "
+              << Count(s.bundles, "bundle") << " written to " << OneLine(options.output.string()) << "\n";
     return 0;
   } catch (const korvane::pack::PackError& e) {
     return Fail(e.what(), 1);

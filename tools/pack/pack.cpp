@@ -349,7 +349,8 @@ PackSummary Pack(const PackOptions& options) {
   std::error_code ec;
 
   if (!fs::is_directory(src, ec)) throw PackError("cannot read source folder " + src.string());
-  if (!fs::is_directory(lua, ec)) throw PackError("no lua folder in " + src.string());
+  if (!fs::is_directory(lua, ec))
+    throw PackError("no lua folder in " + src.string() + ": a source tree keeps its modules there (module a.b is lua/a/b.lua)");
   const bool has_res = fs::exists(res, ec);
   if (has_res && !fs::is_directory(res, ec)) throw PackError(res.string() + " is not a folder");
   if (fs::exists(out, ec) && !fs::is_directory(out, ec)) throw PackError(out.string() + " is not a folder");
@@ -362,6 +363,9 @@ PackSummary Pack(const PackOptions& options) {
     }
   }
 
+  if (!fs::exists(src / "index.json", ec))
+    throw PackError("no index.json in " + src.string() +
+                    R"(: a source tree holds its version index there, e.g. {"mainVersion":"1","minorVersion":"0","scriptVersion":"1"})");
   const std::string index = CheckIndex(src / "index.json");
 
   // Modules.
