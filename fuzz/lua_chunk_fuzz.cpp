@@ -11,11 +11,10 @@
 #include "platform/lua/lua_api.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static lua_State* L = [] {
-    lua_State* s = luaL_newstate();
-    if (!s) std::abort();
-    return s;
-  }();
+  // A state of its own, closed at the end: what a chunk leaves broken shows
+  // with that chunk.
+  lua_State* L = luaL_newstate();
+  if (!L) std::abort();
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const bool loads = platform::lua::LoadChunk(L, bytes, "@fuzz.lua") == LUA_OK;
   lua_settop(L, 0);
@@ -25,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (platform::lua::LoadChunk(L, compiled, "@fuzz.lua") != LUA_OK) std::abort();
     lua_settop(L, 0);
   }
+  lua_close(L);
   return 0;
 }
