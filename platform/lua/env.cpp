@@ -173,8 +173,8 @@ int DumpWriter(lua_State*, const void* p, size_t size, void* ud) {
 // reads the bytes behind, so a damaged chunk of a hundred bytes could ask for
 // gigabytes. Every count must fit in the bytes that follow (at the least an
 // item can take), every length too; deeper nesting than the compiler makes is
-// refused as well, since the loader recurses. Bytes after the function are
-// ignored, as the loader does.
+// refused as well, since the loader recurses, and more upvalue names than
+// upvalues. Bytes after the function are ignored, as the loader does.
 class CompiledChunkWalk {
  public:
   explicit CompiledChunkWalk(std::string_view chunk) : bytes_(chunk) {}
@@ -215,8 +215,10 @@ class CompiledChunkWalk {
     if (!Count(3, n)) return false;  // local names
     for (size_t i = 0; i < n; ++i)
       if (!String() || !Int() || !Int()) return false;
-    if (!Count(1, n)) return false;  // upvalue names: none, or one for each upvalue
-    if (n != 0) n = upvalues;
+    // Upvalue names: none when stripped, else one for each upvalue. The
+    // library's loader stores as many as the count says, past the end of
+    // the upvalues when it says more.
+    if (!Count(1, n) || (n != 0 && n != upvalues)) return false;
     for (size_t i = 0; i < n; ++i)
       if (!String()) return false;
     return true;

@@ -177,6 +177,21 @@ TEST(EnvChunks, DamagedCompiledChunkCannotAskForMoreThanItHolds) {
   EXPECT_LT(heap.peak, size_t(8) << 20);
   lua_settop(L, 0);
 
+  // One upvalue but six upvalue names: the library would store the names
+  // past the end of the upvalues (a fuzzer's find, made small).
+  const std::string header = CompileToG64("", "=h").substr(0, 31);
+  const std::string names = header + std::string("\x01"                  // the closure's upvalues
+                                                 "\x80\x80\x80\0\0\0"     // no source, lines 0, 0
+                                                 "\x80\x80"              // no code, no constants
+                                                 "\x81\x01\x00\x00"      // one upvalue
+                                                 "\x80\x80\x80\x80"      // no functions, lines, locals
+                                                 "\x86\x82x\x82x\x82x\x82x\x82x\x82x",
+                                                 1 + 6 + 2 + 4 + 4 + 13);
+  ASSERT_NE(LoadChunk(L, names, "@names"), LUA_OK);
+  err = lua_tostring(L, -1);
+  EXPECT_NE(err.find("names: compiled chunk refused"), std::string::npos) << err;
+  lua_settop(L, 0);
+
   // Sound chunks dense in what costs most to load still load, and run.
   std::string source = "local n, f = 0, {}\n";
   for (int i = 0; i < 3000; ++i)
