@@ -1,10 +1,9 @@
 #include "host/run_stats.h"
 
 #include <fmt/format.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "mediation/android/android_talvoren_bridge.h"
 #include "mediation/internal.h"
@@ -20,20 +19,22 @@ namespace host {
 
 namespace {
 
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  if (!(statm >> size >> resident)) return 0;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// The peak and current resident size (KiB) from one reading of the kernel's
+// counts, so the peak is never below the current size (getrusage's peak is
+// only brought up to date now and then).
+void ReadResident(long& peakKiB, long& currentKiB) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) peakKiB = std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind("VmRSS:", 0) == 0) currentKiB = std::strtol(line.c_str() + 6, nullptr, 10);
+  }
 }
 
 }  // namespace
 
 RunStats TakeRunStats(const App::Game* game) {
   RunStats s;
-  rusage ru{};
-  if (getrusage(RUSAGE_SELF, &ru) == 0) s.peakRssKiB = ru.ru_maxrss;
-  s.rssKiB = ResidentKiB();
+  ReadResident(s.peakRssKiB, s.rssKiB);
   s.objects = platform::engine::Object::LiveCount();
   s.heldObjects = platform::engine::Object::HeldCount();
   if (game && game->luaenv()) {
