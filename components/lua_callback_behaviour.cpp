@@ -54,7 +54,7 @@ void LuaCallbackBehaviour::DispatchLuaCallback(const std::string& eventName, con
   auto it = allLuaCallbacks.find(eventName);
   if (it == allLuaCallbacks.end() || !it->second) return;
   Chain snapshot = it->second;  // callbacks may replace the entry meanwhile
-  for (const auto& cb : *snapshot) cb(arg);
+  platform::lua::InvokeEach(*snapshot, arg);
 }
 
 void LuaCallbackBehaviour::SetTimerOnce(float nSeconds, LuaCallback callback) {

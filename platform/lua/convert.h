@@ -95,4 +95,55 @@ R Function::Call(A&&... args) const {
   }
 }
 
+namespace detail {
+
+// A Lua delegate's argument for one call of a batch: references as they
+// are, values as a fresh copy, so each call sees what a call of its own
+// would.
+template <class A, class V>
+void PushArg(lua_State* L, V& v) {
+  static_assert(!std::is_rvalue_reference_v<A>, "a delegate called in turn cannot move its arguments");
+  if constexpr (std::is_reference_v<A>) {
+    PushResult<A>(L, v);
+  } else {
+    A copy(v);
+    PushResult<A&&>(L, std::move(copy));
+  }
+}
+
+template <class... A>
+void LuaBatch<void(A...)>::Call(const Delegate<void(A...)>* first, const Delegate<void(A...)>* last, A... args) const {
+  constexpr int n = static_cast<int>(sizeof...(A));
+  auto refOf = [](const Delegate<void(A...)>* d) { return static_cast<const HeldRef*>(d->source().get()); };
+  while (first != last) {
+    if (!OnMainThread()) throw ScriptError("a Lua function cannot be called off the main thread", "");
+    State& st = *refOf(first)->st;
+    if (st.disposed || !st.L) {
+      WarnDisposedCall();
+      ++first;
+      continue;
+    }
+    // One frame for every following delegate of this environment.
+    lua_State* L = st.L;
+    CallDepth depth(st);
+    StackGuard guard(L);
+    if (!lua_checkstack(L, n + 4)) throw ScriptError("Lua stack overflow", "");
+    lua_pushcfunction(L, MessageHandler);
+    for (; first != last; ++first) {
+      const HeldRef* ref = refOf(first);
+      if (ref->st.get() != &st) break;
+      if (st.disposed) {
+        WarnDisposedCall();
+        continue;
+      }
+      lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
+      (PushArg<A>(L, args), ...);
+      int rc = lua_pcall(L, n, 0, -(n + 2));
+      if (rc != LUA_OK) ThrowScriptError(L, st, rc);
+    }
+  }
+}
+
+}  // namespace detail
+
 }  // namespace platform::lua

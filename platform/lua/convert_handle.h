@@ -82,6 +82,28 @@ struct Conv<std::function<R(A...)>> {
   static std::string Name(lua_State*) { return "function"; }
 };
 
+namespace detail {
+// Runs of Lua delegates of one environment share one protected-call frame
+// (stack check, message handler); defined in convert.h.
+template <class Sig>
+struct LuaBatch;
+template <class... A>
+struct LuaBatch<void(A...)> final : DelegateBatch<void(A...)> {
+  static const LuaBatch instance;
+  void Call(const Delegate<void(A...)>* first, const Delegate<void(A...)>* last, A... args) const override;
+};
+template <class... A>
+const LuaBatch<void(A...)> LuaBatch<void(A...)>::instance{};
+
+template <class R, class... A>
+const DelegateBatch<R(A...)>* LuaBatchOf() {
+  if constexpr (std::is_void_v<R>)
+    return &LuaBatch<void(A...)>::instance;
+  else
+    return nullptr;
+}
+}  // namespace detail
+
 // Delegates made from a Lua function compare equal when the function is the
 // same, so a script removes a handler by passing it again.
 template <class R, class... A>
@@ -93,7 +115,7 @@ struct Conv<Delegate<R(A...)>> {
     if (!f) return {};
     const auto& ref = f.ref();
     return Delegate<R(A...)>([f](A... args) -> R { return f.template Call<R>(std::forward<A>(args)...); },
-                             ref->st.get(), ref->ptr, ref);
+                             ref->st.get(), ref->ptr, ref, detail::LuaBatchOf<R, A...>());
   }
   static void Push(lua_State* L, const Delegate<R(A...)>& d) {
     if (!d) {

@@ -2,9 +2,10 @@
 // Callbacks with identity and multicast events. No Lua in here: core classes
 // use these types, and the bridge turns Lua functions into them, so a handler
 // added from a script can be removed by passing the same function again.
-#include <mutex>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,19 @@ namespace platform::lua {
 
 template <class Sig>
 class Delegate;
+
+// Calls a run of delegates that one maker made (the bridge, for its Lua
+// functions) with the same arguments, setting up once what each call would;
+// the result is as calling each in turn.
+template <class Sig>
+struct DelegateBatch;
+template <class R, class... A>
+struct DelegateBatch<R(A...)> {
+  virtual void Call(const Delegate<R(A...)>* first, const Delegate<R(A...)>* last, A... args) const = 0;
+
+ protected:
+  ~DelegateBatch() = default;
+};
 
 template <class R, class... A>
 class Delegate<R(A...)> {
@@ -30,9 +44,11 @@ class Delegate<R(A...)> {
       id_ = {keep_.get(), nullptr};
     }
   }
-  // A callable with a given identity (the bridge passes the Lua function's).
-  Delegate(Function fn, const void* id1, const void* id2, std::shared_ptr<const void> source)
-      : fn_(std::move(fn)), id_{id1, id2}, keep_(std::move(source)) {}
+  // A callable with a given identity (the bridge passes the Lua function's),
+  // and the batch that may call it together with its like.
+  Delegate(Function fn, const void* id1, const void* id2, std::shared_ptr<const void> source,
+           const DelegateBatch<R(A...)>* batch = nullptr)
+      : fn_(std::move(fn)), id_{id1, id2}, keep_(std::move(source)), batch_(batch) {}
 
   R operator()(A... args) const { return fn_(std::forward<A>(args)...); }
   explicit operator bool() const { return static_cast<bool>(fn_); }
@@ -40,6 +56,7 @@ class Delegate<R(A...)> {
   // What the identity was made from (the bridge keeps its Lua function here).
   const std::shared_ptr<const void>& source() const { return keep_; }
   std::pair<const void*, const void*> identity() const { return id_; }
+  const DelegateBatch<R(A...)>* batch() const { return batch_; }
 
   friend bool operator==(const Delegate& a, const Delegate& b) {
     return a.id_.first != nullptr && a.id_ == b.id_;
@@ -49,7 +66,28 @@ class Delegate<R(A...)> {
   Function fn_;
   std::pair<const void*, const void*> id_{nullptr, nullptr};
   std::shared_ptr<const void> keep_;
+  const DelegateBatch<R(A...)>* batch_ = nullptr;
 };
+
+// Calls the delegates in order with the same arguments, as calling each in
+// turn would; neighbours of one batch go through it together. An error stops
+// the rest and reaches the caller.
+template <class... A>
+void InvokeEach(const std::vector<Delegate<void(A...)>>& list, std::type_identity_t<A>... args) {
+  const Delegate<void(A...)>* p = list.data();
+  const Delegate<void(A...)>* end = p + list.size();
+  while (p != end) {
+    if (const auto* batch = p->batch()) {
+      const Delegate<void(A...)>* q = p + 1;
+      while (q != end && q->batch() == batch) ++q;
+      batch->Call(p, q, args...);
+      p = q;
+    } else {
+      (*p)(args...);
+      ++p;
+    }
+  }
+}
 
 // A multicast event: handlers run in the order added. Add and Remove swap in
 // a new list by compare-and-swap, so they may be called from any thread;
@@ -94,8 +132,7 @@ class Event {
   // An error from a handler stops the dispatch and reaches the caller.
   void Invoke(A... args) const {
     auto l = list_.load();
-    if (!l) return;
-    for (const auto& h : *l) h(args...);
+    if (l) InvokeEach(*l, args...);
   }
 
  private:
