@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "components/lua_callback_behaviour.h"
 #include "components/wrap_script_arg.h"
 #include "platform/engine/log.h"
@@ -36,8 +37,10 @@ void BM_DispatchLuaCallback(benchmark::State& state) {
   lua_pop(L, 1);
   const std::string name = "tick";
   const App::ScriptArg none;
+  const long before = bench::g_allocs.load();
   for (auto _ : state) cb->DispatchLuaCallback(name, none);
   state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_dispatch"] = double(bench::g_allocs.load() - before) / double(state.iterations());
   state.SetLabel("dispatches of a 4-callback chain");
 }
 BENCHMARK(BM_DispatchLuaCallback);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/alloc_counter.h"
 #include "platform/lua/env.h"
 #include "platform/lua/function.h"
 #include "platform/lua/registry.h"
@@ -116,12 +117,14 @@ void RunLuaLoop(benchmark::State& s, const std::string& body) {
   Fixture f;
   f.env.DoString("function loop(n) for i = 1, n do " + body + " end end");
   lua_State* L = f.env.L();
+  const long before = bench::g_allocs.load();
   for (auto _ : s) {
     lua_getglobal(L, "loop");
     lua_pushinteger(L, 1000);
     if (!Check(s, L, lua_pcall(L, 1, 0, 0))) break;
   }
   s.SetItemsProcessed(s.iterations() * 1000);
+  s.counters["allocs_per_call"] = double(bench::g_allocs.load() - before) / double(s.iterations() * 1000);
 }
 
 void BM_MethodLoopBound(benchmark::State& s) { RunLuaLoop(s, "acc:Add(1)"); }
@@ -142,7 +145,9 @@ void BM_FunctionCall(benchmark::State& s) {
   lua_getglobal(L, "luaSum");
   Function fn = Function::FromStack(L, -1);
   lua_pop(L, 1);
+  const long before = bench::g_allocs.load();
   for (auto _ : s) benchmark::DoNotOptimize(fn.Call<lua_Integer>(1, 2));
+  s.counters["allocs_per_call"] = double(bench::g_allocs.load() - before) / double(s.iterations());
 }
 BENCHMARK(BM_FunctionCall);
 
