@@ -16,6 +16,7 @@ namespace platform::lua::detail {
 void PushBox(lua_State* L, const ClassInfo* cls, void* ptr, std::shared_ptr<void> hold, const void* identity) {
   State* st = State::From(L);
   if (!lua_checkstack(L, 4)) throw std::runtime_error("Lua stack overflow");
+  if (!st->Installed(cls)) ThrowUnbound(*cls->type);
   if (identity) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, st->cacheRef);
     if (lua_rawgetp(L, -1, identity) == LUA_TUSERDATA) {
@@ -47,10 +48,11 @@ Resolved ResolveDynamic(lua_State* L, const ClassInfo* staticCls, void* staticPt
     best = it->second;
   } else if (st->registry) {
     for (auto& c : st->registry->classes)
-      if (c->type && *c->type == dyn) best = c.get();
+      if (st->Installed(c.get()) && c->type && *c->type == dyn) best = c.get();
     if (!best && obj)
       for (auto& c : st->registry->classes)
-        if (c->fromObject && c->fromObject(obj) && (!best || c->depth > best->depth)) best = c.get();
+        if (st->Installed(c.get()) && c->fromObject && c->fromObject(obj) && (!best || c->depth > best->depth))
+          best = c.get();
     st->dynamicTypes.emplace(std::type_index(dyn), best);
   }
   if (!best) return {staticCls, staticPtr};

@@ -57,6 +57,9 @@ struct State : std::enable_shared_from_this<State> {
 
   static State* From(lua_State* L) { return *static_cast<State**>(lua_getextraspace(L)); }
   const ClassInfo* Find(int typeId) const;
+  // A class declared on the registry after this state got its bindings has
+  // no metatable here: to this state it is not a bound type.
+  bool Installed(const ClassInfo* c) const;
   void Unref(int ref);
   void DrainUnrefs();
 };

@@ -19,9 +19,14 @@ int NextTypeId() {
   return next++;
 }
 
+bool State::Installed(const ClassInfo* c) const {
+  return c && c->index >= 0 && static_cast<size_t>(c->index) < metatables.size();
+}
+
 const ClassInfo* State::Find(int typeId) const {
   if (!registry || typeId < 0 || typeId >= static_cast<int>(registry->byType.size())) return nullptr;
-  return registry->byType[typeId];
+  const ClassInfo* c = registry->byType[typeId];
+  return Installed(c) ? c : nullptr;
 }
 
 void State::Unref(int ref) {

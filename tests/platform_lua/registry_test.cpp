@@ -613,6 +613,23 @@ TEST(RegistryHierarchy, CastsAlongEveryDeclaredBaseAndFollowNewDeclarations) {
             std::string::npos);
 }
 
+struct LateMaker {};
+struct Late {};
+
+// A class declared after an environment got its bindings is not bound there
+// (it has no metatable in it), and is in environments installed later.
+TEST(RegistryHierarchy, AClassDeclaredAfterAnInstallIsUnboundInThatEnvironment) {
+  Registry r;
+  r.cls<LateMaker>("L.Maker").staticMethod("Make", [] { return std::make_shared<Late>(); });
+  Env first;
+  r.Install(first);
+  r.cls<Late>("L.Late");
+  Env second;
+  r.Install(second);
+  EXPECT_NE(ErrorOf(first, "L.Maker.Make()").find("is not exposed to scripts"), std::string::npos);
+  EXPECT_TRUE(Eval<bool>(second, "L.Maker.Make() ~= nil"));
+}
+
 // A call no longer holds the environment itself: the environment and the
 // Function may both go while it runs, with a result or with an error.
 TEST(RegistryCallbacks, EnvironmentAndFunctionMayGoDuringTheCall) {
