@@ -82,14 +82,7 @@ class AdServiceTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    streaming_ = dir_.File("StreamingAssets");
-    std::filesystem::create_directories(streaming_ + "/assets");
-    engine::AppSettings s;
-    s.platform = engine::RuntimePlatform::Android;
-    s.streamingAssetsPath = streaming_;
-    s.dataPath = dir_.File("Data");
-    s.persistentDataPath = dir_.File("Persistent");
-    engine::Application::Configure(s);
+    streaming_ = services_test::ConfigureAndroidApp(dir_);
     App::ResourceManager::Clear();
     java::RegisterJsonObject();
     java::ChannelSettings channel;

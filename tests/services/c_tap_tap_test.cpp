@@ -32,26 +32,15 @@ class StoreTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    streaming_ = dir_.File("StreamingAssets");
-    std::filesystem::create_directories(streaming_ + "/assets");
-    engine::AppSettings s;
-    s.platform = engine::RuntimePlatform::Android;
-    s.streamingAssetsPath = streaming_;
-    s.dataPath = dir_.File("Data");
-    s.persistentDataPath = dir_.File("Persistent");
-    engine::Application::Configure(s);
+    streaming_ = services_test::ConfigureAndroidApp(dir_);
     App::ResourceManager::Clear();
     CTapTap::ResetForTests();
     java::ChannelSettings channel;
     channel.channel = "store-cn";
     java::RegisterChannelReader(channel);
     App::Loom::Current();
-    Run(R"(S = Korvane.SDK.CTapTap.Instance got = {}
-      function rec(...)
-        local t = {}
-        for i = 1, select("#", ...) do t[i] = tostring((select(i, ...))) end
-        got[#got + 1] = table.concat(t, "|")
-      end)");
+    Run("S = Korvane.SDK.CTapTap.Instance");
+    Run(services_test::kRecordCalls);
   }
   void TearDown() override {
     CTapTap::ResetForTests();

@@ -32,14 +32,7 @@ class FacadeTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    const std::string streaming = dir_.File("StreamingAssets");
-    std::filesystem::create_directories(streaming + "/assets");
-    engine::AppSettings s;
-    s.platform = engine::RuntimePlatform::Android;
-    s.streamingAssetsPath = streaming;
-    s.dataPath = dir_.File("Data");
-    s.persistentDataPath = dir_.File("Persistent");
-    engine::Application::Configure(s);
+    const std::string streaming = services_test::ConfigureAndroidApp(dir_);
     engine::Application::ClearOpenedURLs();
     bundle_fixture::WriteZip(
         streaming + "/assets/ab.ab",
@@ -53,12 +46,8 @@ class FacadeTest : public ServicesTest {
     CTapTap::ResetForTests();
     java::RegisterChannelReader({});
     App::Loom::Current();
-    Run(R"(SDK = Korvane.SDK got = {}
-      function rec(...)
-        local t = {}
-        for i = 1, select("#", ...) do t[i] = tostring((select(i, ...))) end
-        got[#got + 1] = table.concat(t, "|")
-      end)");
+    Run("SDK = Korvane.SDK");
+    Run(services_test::kRecordCalls);
   }
   void TearDown() override {
     CTapTap::ResetForTests();

@@ -4,9 +4,11 @@
 // registers the simulations it drives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/face/wrap_engine.h"
@@ -18,12 +20,35 @@
 #include "services/android_korvane_utils.h"
 #include "services/oaidozv.h"
 #include "services/wrap_services.h"
+#include "tests/platform_engine/bundle_fixture.h"
 #include "tests/platform_lua/lua_test_util.h"
 
 namespace services_test {
 
 namespace engine = platform::engine;
 namespace java = platform::java;
+
+// Configures the app as Android with its folders in `dir`; gives the
+// streaming-assets folder, whose "assets" folder exists.
+inline std::string ConfigureAndroidApp(const bundle_fixture::TempDir& dir) {
+  std::string streaming = dir.File("StreamingAssets");
+  std::filesystem::create_directories(streaming + "/assets");
+  engine::AppSettings s;
+  s.platform = engine::RuntimePlatform::Android;
+  s.streamingAssetsPath = streaming;
+  s.dataPath = dir.File("Data");
+  s.persistentDataPath = dir.File("Persistent");
+  engine::Application::Configure(s);
+  return streaming;
+}
+
+// Script side: rec(...) appends its arguments, as texts joined by "|", to got.
+inline constexpr const char* kRecordCalls = R"(got = {}
+      function rec(...)
+        local t = {}
+        for i = 1, select("#", ...) do t[i] = tostring((select(i, ...))) end
+        got[#got + 1] = table.concat(t, "|")
+      end)";
 
 class ServicesTest : public ::testing::Test {
  protected:
