@@ -20,7 +20,7 @@ while read -r name exe seeds; do
   log="$BUILD_DIR/fuzz-logs/$name.log"
   mkdir -p "$work" "$crashes" "$(dirname "$log")"
   echo "fuzz: $name for ${SECONDS_EACH}s"
-  if ! "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+  if ! "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "fuzz: $name FAILED; input kept in $crashes, log in $log" >&2
