@@ -1,64 +1,30 @@
 #include "services/ad_tap_tap_config.h"
 
-#include <fmt/format.h>
-#include <rapidjson/error/en.h>
+#include "services/json_config.h"
 
-#include <stdexcept>
+#include <fmt/format.h>
 
 namespace Korvane::SDK {
 namespace {
 
 constexpr const char* kConfigName = "json/sdk/AdTapTap.json";
 
-const rapidjson::Value* Member(const rapidjson::Value& obj, const char* name) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd() || it->value.IsNull()) return nullptr;
-  return &it->value;
-}
-
-int64_t IntMember(const rapidjson::Value& obj, const char* name) {
-  auto* v = Member(obj, name);
-  if (!v) return 0;
-  if (!v->IsInt64()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a 64-bit integer", kConfigName, name));
-  return v->GetInt64();
-}
-
-std::string TextMember(const rapidjson::Value& obj, const char* name) {
-  auto* v = Member(obj, name);
-  if (!v) return "";
-  if (!v->IsString()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a text", kConfigName, name));
-  return std::string(v->GetString(), v->GetStringLength());
-}
-
-bool FlagMember(const rapidjson::Value& obj, const char* name) {
-  auto* v = Member(obj, name);
-  if (!v) return false;
-  if (!v->IsBool()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a flag", kConfigName, name));
-  return v->GetBool();
-}
-
 }  // namespace
 
 std::shared_ptr<const rapidjson::Document> AdTapTapConfig::Parse(const std::string& path, std::string_view text) {
-  auto doc = std::make_shared<rapidjson::Document>();
-  doc->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (doc->HasParseError())
-    throw std::runtime_error(fmt::format("{}: not JSON: {} (offset {})", path,
-                                         rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset()));
-  if (!doc->IsObject()) throw std::runtime_error(path + ": not a JSON object");
-  return doc;
+  return config::ParseObject(text, path);
 }
 
 AdTapTapConfig::Identity AdTapTapConfig::ReadIdentity(const rapidjson::Value& config) {
   Identity id;
-  id.mediaId = IntMember(config, "mediaId");
-  id.mediaName = TextMember(config, "mediaName");
-  id.mediaKey = TextMember(config, "mediaKey");
-  id.debug = FlagMember(config, "debug");
+  id.mediaId = config::Int64(config, "mediaId", kConfigName);
+  id.mediaName = config::Text(config, "mediaName", kConfigName);
+  id.mediaKey = config::Text(config, "mediaKey", kConfigName);
+  id.debug = config::Flag(config, "debug", kConfigName);
   return id;
 }
 
-int64_t AdTapTapConfig::ReadSlotId(const rapidjson::Value& config) { return IntMember(config, "slotId"); }
+int64_t AdTapTapConfig::ReadSlotId(const rapidjson::Value& config) { return config::Int64(config, "slotId", kConfigName); }
 
 std::string AdTapTapConfig::RewardJson(std::string_view rewardName, int32_t rewardAmount) {
   std::string name;

@@ -1,5 +1,7 @@
 #include "services/c_tap_tap.h"
 
+#include "services/json_config.h"
+
 #include <fmt/format.h>
 #include <rapidjson/error/en.h>
 
@@ -44,22 +46,6 @@ std::function<void(R)> FirstAnswer(F handler) {
   return [taken, handler = std::move(handler)](R r) {
     if (!taken->exchange(true)) handler(std::move(r));
   };
-}
-
-// A member of the configuration read as text: absent gives "", another type
-// is an error for the caller of Init.
-std::string TextMember(const rapidjson::Value& obj, const char* name) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd() || it->value.IsNull()) return "";
-  if (!it->value.IsString()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a text", kConfigPath, name));
-  return std::string(it->value.GetString(), it->value.GetStringLength());
-}
-
-bool FlagMember(const rapidjson::Value& obj, const char* name) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd() || it->value.IsNull()) return false;
-  if (!it->value.IsBool()) throw std::runtime_error(fmt::format("{}: \"{}\" is not a flag", kConfigPath, name));
-  return it->value.GetBool();
 }
 
 // Parses a script's JSON argument as an object; the failure's message, or "".
@@ -126,20 +112,14 @@ std::shared_ptr<const rapidjson::Document> CTapTap::LoadConfig(const std::string
 }
 
 std::shared_ptr<const rapidjson::Document> CTapTap::ParseConfig(std::string_view text, const std::string& path) {
-  auto doc = std::make_shared<rapidjson::Document>();
-  doc->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (doc->HasParseError())
-    throw std::runtime_error(fmt::format("{}: not JSON: {} (offset {})", path,
-                                         rapidjson::GetParseError_En(doc->GetParseError()), doc->GetErrorOffset()));
-  if (!doc->IsObject()) throw std::runtime_error(path + ": not a JSON object");
-  return doc;
+  return config::ParseObject(text, path);
 }
 
 java::StoreCoreOptions CTapTap::CoreOptionsOf(const rapidjson::Value& config) {
   java::StoreCoreOptions core;
-  core.clientId = TextMember(config, "clientId");
-  core.clientToken = TextMember(config, "clientToken");
-  core.enableLog = FlagMember(config, "enableLog");
+  core.clientId = config::Text(config, "clientId", kConfigPath);
+  core.clientToken = config::Text(config, "clientToken", kConfigPath);
+  core.enableLog = config::Flag(config, "enableLog", kConfigPath);
   return core;
 }
 

@@ -52,16 +52,10 @@ class StoreTest : public ServicesTest {
 
   // The configuration resource, or none; loaded through the resource manager.
   void Config(std::optional<std::string> text) {
-    App::ResourceManager::Clear();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    std::string map = text ? R"({"json/sdk/TapTap.json":"assets/sdk.ab"})" : "{}";
-    bundle_fixture::WriteZip(
-        streaming_ + "/assets/ab.ab",
-        {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
-    bundle_fixture::WriteZip(streaming_ + "/assets/res2ab.ab", {{"Assets/ResDev/res2ab.json", map}});
-    bundle_fixture::WriteZip(streaming_ + "/assets/sdk.ab",
-                             {{"Assets/ResDev/json/sdk/TapTap.json", text.value_or("")}});
-    App::ResourceManager::Init();
+    if (text)
+      services_test::LoadSdkResources(streaming_, {{"json/sdk/TapTap.json", *text}});
+    else
+      services_test::LoadSdkResources(streaming_, {});
   }
   std::shared_ptr<java::StoreSimulation> Store(java::StoreSettings s = {}) { return java::InstallStoreSimulation(s); }
   // Configured, started and ready.

@@ -32,19 +32,8 @@ class FacadeAdsTest : public AdServiceTest {
   }
   // Both services' configuration resources in one bundle.
   void BothConfigs() {
-    App::ResourceManager::Clear();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    bundle_fixture::WriteZip(
-        streaming_ + "/assets/ab.ab",
-        {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
-    bundle_fixture::WriteZip(
-        streaming_ + "/assets/res2ab.ab",
-        {{"Assets/ResDev/res2ab.json",
-          R"({"json/sdk/TapTap.json":"assets/sdk.ab","json/sdk/AdTapTap.json":"assets/sdk.ab"})"}});
-    bundle_fixture::WriteZip(streaming_ + "/assets/sdk.ab",
-                             {{"Assets/ResDev/json/sdk/TapTap.json", R"({"clientId":"cid","clientToken":"tok"})"},
-                              {"Assets/ResDev/json/sdk/AdTapTap.json", kAdConfig}});
-    App::ResourceManager::Init();
+    services_test::LoadSdkResources(streaming_, {{"json/sdk/TapTap.json", R"({"clientId":"cid","clientToken":"tok"})"},
+                                                 {"json/sdk/AdTapTap.json", kAdConfig}});
   }
   std::shared_ptr<java::OaidSimulation> Oaid(double delay) {
     java::OaidSettings s;
@@ -96,12 +85,7 @@ TEST_F(FacadeAdsTest, StoreConfigurationFaults) {
   CTapTap::ResetForTests();
   Korvane::SDK::OAIDozv::ResetForTests();
   auto again = Oaid(0);
-  App::ResourceManager::Clear();
-  engine::AssetBundle::UnloadAllAssetBundles(true);
-  bundle_fixture::WriteZip(streaming_ + "/assets/res2ab.ab",
-                           {{"Assets/ResDev/res2ab.json", R"({"json/sdk/TapTap.json":"assets/sdk.ab"})"}});
-  bundle_fixture::WriteZip(streaming_ + "/assets/sdk.ab", {{"Assets/ResDev/json/sdk/TapTap.json", "{oops"}});
-  App::ResourceManager::Init();
+  services_test::LoadSdkResources(streaming_, {{"json/sdk/TapTap.json", "{oops"}});
   EXPECT_NE(ErrorOf("SDK.Wrapper.Init()").find("json/sdk/TapTap.json: not JSON"), std::string::npos);
   Step();
   EXPECT_EQ(again->requests(), 0);

@@ -34,15 +34,7 @@ class FacadeTest : public ServicesTest {
     ServicesTest::SetUp();
     const std::string streaming = services_test::ConfigureAndroidApp(dir_);
     engine::Application::ClearOpenedURLs();
-    bundle_fixture::WriteZip(
-        streaming + "/assets/ab.ab",
-        {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
-    bundle_fixture::WriteZip(streaming + "/assets/res2ab.ab",
-                             {{"Assets/ResDev/res2ab.json", R"({"json/sdk/TapTap.json":"assets/sdk.ab"})"}});
-    bundle_fixture::WriteZip(streaming + "/assets/sdk.ab",
-                             {{"Assets/ResDev/json/sdk/TapTap.json", R"({"clientId":"cid","clientToken":"tok"})"}});
-    App::ResourceManager::Clear();
-    App::ResourceManager::Init();
+    services_test::LoadSdkResources(streaming, {{"json/sdk/TapTap.json", R"({"clientId":"cid","clientToken":"tok"})"}});
     CTapTap::ResetForTests();
     java::RegisterChannelReader({});
     App::Loom::Current();

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/engine/application.h"
+#include "platform/engine/asset_manifest.h"
+#include "platform/engine/bundle.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player.h"
 #include "platform/face/wrap_engine.h"
@@ -20,6 +23,7 @@
 #include "services/android_korvane_utils.h"
 #include "services/oaidozv.h"
 #include "services/wrap_services.h"
+#include "shell/resource_manager.h"
 #include "tests/platform_engine/bundle_fixture.h"
 #include "tests/platform_lua/lua_test_util.h"
 
@@ -40,6 +44,26 @@ inline std::string ConfigureAndroidApp(const bundle_fixture::TempDir& dir) {
   s.persistentDataPath = dir.File("Persistent");
   engine::Application::Configure(s);
   return streaming;
+}
+
+// Puts each resource (name -> text, e.g. "json/sdk/TapTap.json") into one
+// bundle "assets/sdk.ab" with its manifest and res2ab map under `streaming`,
+// and starts the resource manager afresh on them.
+inline void LoadSdkResources(const std::string& streaming, const std::map<std::string, std::string>& resources) {
+  App::ResourceManager::Clear();
+  engine::AssetBundle::UnloadAllAssetBundles(true);
+  std::string map = "{";
+  bundle_fixture::Entries entries;
+  for (const auto& [name, text] : resources) {
+    map += (map.size() > 1 ? ",\"" : "\"") + name + "\":\"assets/sdk.ab\"";
+    entries.emplace_back("Assets/ResDev/" + name, text);
+  }
+  map += "}";
+  bundle_fixture::WriteZip(streaming + "/assets/ab.ab",
+                           {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
+  bundle_fixture::WriteZip(streaming + "/assets/res2ab.ab", {{"Assets/ResDev/res2ab.json", map}});
+  bundle_fixture::WriteZip(streaming + "/assets/sdk.ab", entries);
+  App::ResourceManager::Init();
 }
 
 // Script side: rec(...) appends its arguments, as texts joined by "|", to got.
