@@ -1,6 +1,12 @@
 # Third-party libraries, all from Debian packages (scripts/install-deps.sh).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+# The interpreter is linked in: calls of the C API from the bridge's
+# trampolines then skip the dynamic linker's indirection.
+find_library(LUA_STATIC_LIBRARY NAMES liblua5.4-c++.a HINTS ${LUA_LIBRARY_DIRS})
+if(LUA_STATIC_LIBRARY)
+  set_target_properties(PkgConfig::LUA PROPERTIES INTERFACE_LINK_LIBRARIES "${LUA_STATIC_LIBRARY};m;dl")
+endif()
 find_package(RapidJSON QUIET)
 if(NOT TARGET RapidJSON::RapidJSON)
   add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)

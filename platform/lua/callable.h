@@ -48,7 +48,7 @@ struct SigArity<R(A...)> {
 };
 
 template <class R, class G>
-R GuardCall(G&& g) {
+[[gnu::always_inline]] inline R GuardCall(G&& g) {
   try {
     return g();
   } catch (const std::exception&) {
@@ -90,8 +90,11 @@ struct FnCallable<F, R(P...)> final : Callable {
     return MatchAll(L, first, n, std::index_sequence_for<P...>{});
   }
 
+  // Inlined into the trampolines: a bound call is converted, made and
+  // answered in one function.
   template <class Tup, size_t... I>
-  int CallWith([[maybe_unused]] lua_State* L, [[maybe_unused]] Tup& args, std::index_sequence<I...>) const {
+  [[gnu::always_inline]] int CallWith([[maybe_unused]] lua_State* L, [[maybe_unused]] Tup& args,
+                                      std::index_sequence<I...>) const {
     if constexpr (std::is_void_v<R>) {
       GuardCall<void>([&] { f(Param<P>::Unwrap(std::get<I>(args))...); });
       return 0;
@@ -102,15 +105,16 @@ struct FnCallable<F, R(P...)> final : Callable {
     }
   }
   template <class Q>
-  static typename Param<Q>::Stored Fetch(lua_State* L, int first, int i, int& at, [[maybe_unused]] void* self) {
+  [[gnu::always_inline]] static typename Param<Q>::Stored Fetch(lua_State* L, int first, int i, int& at,
+                                                                [[maybe_unused]] void* self) {
     at = i;
     if constexpr (!std::is_void_v<typename Param<Q>::Class>)
       if (i == 0 && self) return static_cast<typename Param<Q>::Stored>(self);
     return Param<Q>::Get(L, first + i);
   }
   template <size_t... I>
-  int InvokeAll(lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] void* self,
-                std::index_sequence<I...> seq) const {
+  [[gnu::always_inline]] int InvokeAll(lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] void* self,
+                                       std::index_sequence<I...> seq) const {
     using Tup = std::tuple<typename Param<P>::Stored...>;
     std::optional<Tup> args;
     [[maybe_unused]] int at = 0;
@@ -134,18 +138,18 @@ struct FnCallable<F, R(P...)> final : Callable {
     const auto* m = static_cast<const MemberInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
     Box* box;
     void* self = SelfOf(L, *m, box);
-    if (!self || lua_gettop(L) != static_cast<int>(sizeof...(P))) return MethodTrampoline(L);
+    if (!self || lua_gettop(L) != static_cast<int>(sizeof...(P))) [[unlikely]]
+      return MethodTrampoline(L);
     const auto& c = static_cast<const FnCallable&>(*m->overloads[0]);
-    std::string err;
+    // The fault is named (and raised) out of line, after the catch block.
+    std::exception_ptr fault;
     try {
       StackCheck check(L);
       return check.Results(c.InvokeAll(L, 1, self, std::index_sequence_for<P...>{}));
-    } catch (const ConvertError& e) {
-      err = ArgMessage(*m, true, e.index, e.what());
-    } catch (const std::exception& e) {
-      err = e.what();
+    } catch (const std::exception&) {
+      fault = std::current_exception();
     }
-    return RaiseError(L, err);
+    return RaiseFault(L, *m, std::move(fault));
   }
 
   std::string Result([[maybe_unused]] lua_State* L) const override { return ResultName<R>(L); }

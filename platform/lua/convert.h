@@ -29,6 +29,13 @@ namespace platform::lua {
 void WarnDisposedCall();
 
 namespace detail {
+// The failures of a call, out of line so the call itself stays small.
+[[noreturn]] void ThrowNoFunction();
+[[noreturn]] void ThrowOffMainThread();
+[[noreturn]] void ThrowStackOverflow();
+}  // namespace detail
+
+namespace detail {
 // Pushed without allocating, so the push cannot fail; read back leaving
 // nothing on the stack.
 template <class T>
@@ -43,36 +50,53 @@ inline bool OnMainThread() {
 }
 }  // namespace detail
 
-template <class R, class... A>
-R Function::Call(A&&... args) const {
-  const auto& ref = value_.ref();
-  if (!ref) throw std::bad_function_call();
+namespace detail {
+// The state a call runs in, or null once the environment is disposed (the
+// call is then skipped with a warning).
+inline State* EnterCall(const std::shared_ptr<const HeldRef>& ref) {
+  if (!ref) [[unlikely]]
+    ThrowNoFunction();
   // The interpreter is the main thread's: from any other thread a call would
   // run alongside the scripts and corrupt the state.
-  if (!detail::OnMainThread()) throw ScriptError("a Lua function cannot be called off the main thread", "");
+  if (!OnMainThread()) [[unlikely]]
+    ThrowOffMainThread();
   // The state itself, not the reference's pointer to it: the call may drop
   // this Function, and the state outlives the call anyway (CallDepth).
-  detail::State& st = *ref->st;
-  if (st.disposed || !st.L) {
+  State& st = *ref->st;
+  if (st.disposed || !st.L) [[unlikely]] {
     WarnDisposedCall();
-    if constexpr (std::is_void_v<R>)
-      return;
-    else
-      return R{};
+    return nullptr;
   }
-  lua_State* L = st.L;
-  detail::CallDepth depth(st);
-  constexpr int n = static_cast<int>(sizeof...(A));
-  constexpr int nres = std::is_void_v<R> ? 0 : 1;
-  if constexpr (detail::PlainResult<R> && (detail::PlainValue<A> && ...)) {
+  return &st;
+}
+}  // namespace detail
+
+// Plain values in and out: inlined into the caller, since the work around
+// the pcall is a few instructions.
+template <class R, class... A>
+inline R Function::Call(A&&... args) const {
+  if constexpr (!(detail::PlainResult<R> && (detail::PlainValue<A> && ...))) {
+    return CallAny<R>(std::forward<A>(args)...);
+  } else {
+    const auto& ref = value_.ref();
+    detail::State* st = detail::EnterCall(ref);
+    if (!st) [[unlikely]]
+      return R();
+    lua_State* L = st->L;
+    detail::CallDepth depth(*st);
+    constexpr int n = static_cast<int>(sizeof...(A));
+    constexpr int nres = std::is_void_v<R> ? 0 : 1;
     // Nothing here fails between the pushes and the call, so the stack is
     // put back by count instead of by a saved top.
-    if (!lua_checkstack(L, n + 4)) throw ScriptError("Lua stack overflow", "");
+    if (!lua_checkstack(L, n + 4)) [[unlikely]]
+      detail::ThrowStackOverflow();
     lua_pushcfunction(L, detail::MessageHandler);
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
     (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
+    // The handler sits below the function and its arguments.
     int rc = lua_pcall(L, n, nres, -(n + 2));
-    if (rc != LUA_OK) detail::ThrowScriptError(L, st, rc, 1);
+    if (rc != LUA_OK) [[unlikely]]
+      detail::ThrowScriptError(L, *st, rc, 1);
     if constexpr (std::is_void_v<R>) {
       lua_pop(L, 1);
     } else {
@@ -82,17 +106,27 @@ R Function::Call(A&&... args) const {
       } pop{L};
       return detail::ResultFrom<R>(L, -1);
     }
-  } else {
-    StackGuard guard(L);
-    if (!lua_checkstack(L, n + 4)) throw ScriptError("Lua stack overflow", "");
-    lua_pushcfunction(L, detail::MessageHandler);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
-    (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
-    // The handler sits below the function and its arguments.
-    int rc = lua_pcall(L, n, nres, -(n + 2));
-    if (rc != LUA_OK) detail::ThrowScriptError(L, st, rc);
-    if constexpr (!std::is_void_v<R>) return detail::ResultFrom<R>(L, -1);
   }
+}
+
+template <class R, class... A>
+R Function::CallAny(A&&... args) const {
+  const auto& ref = value_.ref();
+  detail::State* st = detail::EnterCall(ref);
+  if (!st) return R();
+  lua_State* L = st->L;
+  detail::CallDepth depth(*st);
+  constexpr int n = static_cast<int>(sizeof...(A));
+  constexpr int nres = std::is_void_v<R> ? 0 : 1;
+  StackGuard guard(L);
+  if (!lua_checkstack(L, n + 4)) [[unlikely]]
+    detail::ThrowStackOverflow();
+  lua_pushcfunction(L, detail::MessageHandler);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
+  (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
+  int rc = lua_pcall(L, n, nres, -(n + 2));
+  if (rc != LUA_OK) detail::ThrowScriptError(L, *st, rc);
+  if constexpr (!std::is_void_v<R>) return detail::ResultFrom<R>(L, -1);
 }
 
 namespace detail {
@@ -116,7 +150,8 @@ void LuaBatch<void(A...)>::Call(const Delegate<void(A...)>* first, const Delegat
   constexpr int n = static_cast<int>(sizeof...(A));
   auto refOf = [](const Delegate<void(A...)>* d) { return static_cast<const HeldRef*>(d->source().get()); };
   while (first != last) {
-    if (!OnMainThread()) throw ScriptError("a Lua function cannot be called off the main thread", "");
+    if (!OnMainThread()) [[unlikely]]
+      ThrowOffMainThread();
     State& st = *refOf(first)->st;
     if (st.disposed || !st.L) {
       WarnDisposedCall();
@@ -127,7 +162,8 @@ void LuaBatch<void(A...)>::Call(const Delegate<void(A...)>* first, const Delegat
     lua_State* L = st.L;
     CallDepth depth(st);
     StackGuard guard(L);
-    if (!lua_checkstack(L, n + 4)) throw ScriptError("Lua stack overflow", "");
+    if (!lua_checkstack(L, n + 4)) [[unlikely]]
+      ThrowStackOverflow();
     lua_pushcfunction(L, MessageHandler);
     for (; first != last; ++first) {
       const HeldRef* ref = refOf(first);

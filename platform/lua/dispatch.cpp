@@ -195,6 +195,19 @@ int OwnedTrampoline(lua_State* L) {
 
 }  // namespace
 
+int RaiseFault(lua_State* L, const MemberInfo& m, std::exception_ptr fault) {
+  std::string err;
+  try {
+    std::rethrow_exception(std::move(fault));
+  } catch (const ConvertError& e) {
+    err = ArgMessage(m, true, e.index, e.what());
+  } catch (const std::exception& e) {
+    err = e.what();
+  }
+  fault = nullptr;
+  return RaiseError(L, err);
+}
+
 int MethodTrampoline(lua_State* L) {
   const MemberInfo* m = Upvalue(L);
   Box* box;

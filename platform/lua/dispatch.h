@@ -2,6 +2,7 @@
 // The lua_CFunctions of bound members (dispatch.cpp) that class building
 // (registry.cpp) puts into class tables and metatables. Internal to the
 // bridge, like detail.h.
+#include <exception>
 #include <string>
 
 #include "platform/engine/object.h"
@@ -22,6 +23,11 @@ inline void* SelfOf(lua_State* L, const MemberInfo& m, Box*& box) {
 
 // "bad argument #2 to 'App.X.F' (reason)" and its kin; index counts self.
 std::string ArgMessage(const MemberInfo& m, bool hasSelf, int index, const std::string& reason);
+
+// Raises the exception a typed trampoline caught as the Lua error the
+// general path would give: an argument error names the member and the
+// argument.
+int RaiseFault(lua_State* L, const MemberInfo& m, std::exception_ptr fault);
 
 // Upvalue 1: the MemberInfo. Instance methods check self first. A method
 // with one typed overload gets that overload's own trampoline, which takes

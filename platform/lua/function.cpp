@@ -1,8 +1,10 @@
 #include "platform/lua/function.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/engine/log.h"
+#include "platform/lua/env.h"
 
 namespace platform::lua {
 
@@ -22,6 +24,12 @@ void Function::Push(lua_State* L) const {
     throw std::logic_error("a Lua function cannot move to another script environment");
   lua_rawgeti(L, LUA_REGISTRYINDEX, value_.ref()->ref);
 }
+
+namespace detail {
+void ThrowNoFunction() { throw std::bad_function_call(); }
+void ThrowOffMainThread() { throw ScriptError("a Lua function cannot be called off the main thread", ""); }
+void ThrowStackOverflow() { throw ScriptError("Lua stack overflow", ""); }
+}  // namespace detail
 
 void WarnDisposedCall() { engine::Log::Warning("Lua function called after the script environment was disposed"); }
 

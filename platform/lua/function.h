@@ -21,7 +21,7 @@ class Function {
   // does a call off the main thread; after the environment was disposed it
   // logs a warning and returns R{}. Defined in convert.h.
   template <class R = void, class... A>
-  R Call(A&&... args) const;
+  [[gnu::always_inline]] R Call(A&&... args) const;
   template <class... A>
   void operator()(A&&... args) const {
     Call<void>(std::forward<A>(args)...);
@@ -41,6 +41,9 @@ class Function {
   template <class>
   friend struct Conv;
   const std::shared_ptr<const detail::HeldRef>& ref() const { return value_.ref(); }
+  // Call for values that need conversion (text, objects, tables).
+  template <class R, class... A>
+  R CallAny(A&&... args) const;
 
   Value value_;
 };

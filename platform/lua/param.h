@@ -107,9 +107,10 @@ struct HandlerSignature<Delegate<R(A...)>> {
   }
 };
 
-// A value a Lua callback returned.
+// A value a Lua callback returned. Inlined: for plain values it is two
+// reads of the stack on every call of a Function.
 template <class R>
-R ResultFrom(lua_State* L, int idx) {
+[[gnu::always_inline]] inline R ResultFrom(lua_State* L, int idx) {
   using B = std::remove_cvref_t<R>;
   try {
     if constexpr (Builtin<B>)

@@ -364,6 +364,27 @@ TEST_F(RegistryTest, DestroyedEngineObjectRefusesMembers) {
   EXPECT_EQ(Eval<int>(env, "App.Widget.HitsOf(w)"), 0);
 }
 
+// Instance methods of one typed overload raise from their own trampoline:
+// the same messages, position first, and the object stays usable.
+TEST_F(RegistryTest, CppErrorsOfTypedMethodsBecomeLuaErrors) {
+  struct Thrower {
+    int Std(int n) {
+      if (n > 0) throw std::runtime_error("too many: " + std::to_string(n));
+      return n;
+    }
+    int Other(int) { throw 42; }
+  };
+  Registry r;
+  r.cls<Thrower>("Boom.Thrower").ctor<>().method("Std", &Thrower::Std).method("Other", &Thrower::Other);
+  Env e2;
+  r.Install(e2);
+  e2.DoString("t = Boom.Thrower()");
+  EXPECT_EQ(ErrorOf(e2, "\nt:Std(3)"), "test:2: too many: 3");
+  EXPECT_EQ(ErrorOf(e2, "t:Other(1)"), "test:1: unknown C++ exception");
+  EXPECT_EQ(ErrorOf(e2, "t:Std('x')"), "test:1: bad argument #1 to 'Boom.Thrower.Std' (integer expected, got string)");
+  EXPECT_EQ(Eval<int>(e2, "t:Std(-4)"), -4);
+}
+
 TEST_F(RegistryTest, CppErrorsBecomeLuaErrorsWithTheirMessage) {
   Registry r;
   r.cls<StaticsBoom>("Boom")
