@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "platform/lua/detail.h"
 #include "platform/lua/env.h"
 #include "platform/lua/function.h"
 #include "platform/lua/registry.h"
@@ -30,17 +31,35 @@ int RawAdd(lua_State* L) {
   return 1;
 }
 
+// A bound method's checks written by hand: self a live box of the class, the
+// argument count, an integer argument, the call through a member pointer
+// held at run time (as a registration holds it). The best a trampoline with
+// these checks can do.
+struct HandMethod {
+  const detail::ClassInfo* cls;
+  lua_Integer (Acc::*pm)(lua_Integer);
+};
+
+int HandAdd(lua_State* L) {
+  const auto* h = static_cast<const HandMethod*>(lua_touserdata(L, lua_upvalueindex(1)));
+  detail::Box* b = detail::ToBox(L, 1);
+  if (!b || b->cls != h->cls) return luaL_error(L, "bad self");
+  if (lua_gettop(L) != 2 || !lua_isinteger(L, 2)) return luaL_error(L, "bad argument");
+  lua_pushinteger(L, (static_cast<Acc*>(b->ptr)->*h->pm)(lua_tointegerx(L, 2, nullptr)));
+  return 1;
+}
+
 struct Fixture {
   Env env;
   std::shared_ptr<Acc> acc = std::make_shared<Acc>();
+  HandMethod hand{};
   Fixture() {
     Registry r;
     r.cls<Acc>("Bench.Acc")
         .method("Add", &Acc::Add)
         .staticMethod("Sum", &Acc::Sum)
-        .staticMethod("Overloaded", [](const std::string&) { return 0; }, [](lua_Integer a, lua_Integer b) {
-          return a + b;
-        });
+        .staticMethod(
+            "Overloaded", [](const std::string&) { return 0; }, [](lua_Integer a, lua_Integer b) { return a + b; });
     r.Install(env);
     lua_State* L = env.L();
     lua_pushcfunction(L, RawSum);
@@ -60,6 +79,15 @@ struct Fixture {
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
     lua_setglobal(L, "plain");
+    // HandAdd beside the bound Add, found the same way.
+    lua_getglobal(L, "acc");
+    hand = {detail::ToBox(L, -1)->cls, &Acc::Add};
+    lua_getmetatable(L, -1);
+    lua_getfield(L, -1, "__index");
+    lua_pushlightuserdata(L, &hand);
+    lua_pushcclosure(L, HandAdd, 1);
+    lua_setfield(L, -2, "HandAdd");
+    lua_pop(L, 3);
     env.DoString("function luaSum(a, b) return a + b end");
   }
 };
@@ -137,6 +165,11 @@ BENCHMARK(BM_MethodLoopBare);
 // __index table, with no check of self or arguments.
 void BM_MethodLoopFloor(benchmark::State& s) { RunLuaLoop(s, "plain:Add(1)"); }
 BENCHMARK(BM_MethodLoopFloor);
+
+// The floor with the binding's checks: HandAdd through the bound object's
+// own metatable.
+void BM_MethodLoopCheckedFloor(benchmark::State& s) { RunLuaLoop(s, "acc:HandAdd(1)"); }
+BENCHMARK(BM_MethodLoopCheckedFloor);
 
 // C++ -> Lua: Function::Call against a bare lua_pcall.
 void BM_FunctionCall(benchmark::State& s) {
