@@ -76,10 +76,7 @@ TEST_F(ComponentShutdown, ListenersThenCallbackComponentsAreDestroyedAtOnce) {
 TEST_F(ComponentShutdown, ScriptFunctionsAreReleasedBeforeTheEnvironmentGoes) {
   App::RegisterComponentShutdown();
   platform::lua::Env env;
-  platform::lua::Registry r;
-  components_test::WrapScriptFace(r);
-  App::WrapComponents(r);
-  r.Install(env);
+  components_test::InstallComponentFaces(env);
   env.DoString(R"(
     weak = setmetatable({}, {__mode = "v"})
     local go = OstrelEngine.GameObject("ui")

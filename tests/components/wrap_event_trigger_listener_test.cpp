@@ -31,10 +31,7 @@ class ScriptListener : public ::testing::Test {
     engine::Log::SetStderr(false);
     ui::CanvasUpdateRegistry::Install(player);
     ui::Canvas::SetScreenSize({800, 600});
-    platform::lua::Registry r;
-    components_test::WrapScriptFace(r);
-    App::WrapComponents(r);
-    r.Install(env);
+    components_test::InstallComponentFaces(env);
     auto es = engine::GameObject::Create("EventSystem");
     es->AddComponent<ui::EventSystem>();
     input = es->AddComponent<ui::InputModule>();

@@ -27,10 +27,7 @@ class ScriptCallbacks : public ::testing::Test {
  protected:
   ScriptCallbacks() : player(engine::PlayerSettings{.fps = 10}) {
     engine::Log::SetStderr(false);
-    platform::lua::Registry r;
-    components_test::WrapScriptFace(r);
-    App::WrapComponents(r);
-    r.Install(env);
+    components_test::InstallComponentFaces(env);
     env.DoString(R"(
       go = OstrelEngine.GameObject("model")
       cb = go:AddComponent(App.LuaCallbackBehaviour)

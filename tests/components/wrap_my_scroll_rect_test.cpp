@@ -21,11 +21,7 @@ class ScriptScrollRect : public ::testing::Test {
     engine::Log::SetStderr(false);
     ui::CanvasUpdateRegistry::Install(player);
     ui::Canvas::SetScreenSize({800, 600});
-    platform::lua::Registry r;
-    components_test::WrapScriptFace(r);
-    App::WrapComponents(r);
-    EXPECT_EQ(r.Problems(), std::vector<std::string>{});
-    r.Install(env);
+    components_test::InstallComponentFaces(env);
   }
   ~ScriptScrollRect() override {
     player.DestroyScene();
