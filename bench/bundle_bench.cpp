@@ -1,7 +1,6 @@
 // Asset lookup in a loaded bundle of about 1000 entries.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cctype>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/bundle.h"
+#include "tools/pack/bundle_writer.h"
 
 using namespace platform::engine;
 
@@ -24,14 +24,9 @@ std::string EntryPath(int i) {
 std::shared_ptr<AssetBundle> Bundle() {
   static std::shared_ptr<AssetBundle> bundle = [] {
     auto path = std::filesystem::temp_directory_path() / ("bundle_bench_" + std::to_string(::getpid()) + ".ab");
-    std::vector<std::string> data(kEntries);
-    int err = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    for (int i = 0; i < kEntries; ++i) {
-      data[i] = "{\"id\":\"" + std::to_string(i) + "\"}";
-      zip_file_add(za, EntryPath(i).c_str(), zip_source_buffer(za, data[i].data(), data[i].size(), 0), 0);
-    }
-    zip_close(za);
+    korvane::pack::BundleEntries entries;
+    for (int i = 0; i < kEntries; ++i) entries.emplace_back(EntryPath(i), "{\"id\":\"" + std::to_string(i) + "\"}");
+    korvane::pack::WriteBundle(path, entries);
     auto b = AssetBundle::LoadFromFile(path.string());
     std::filesystem::remove(path);
     return b;

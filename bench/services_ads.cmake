@@ -1,1 +1,1 @@
-korvane_bench(services_ads_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/services_ads_bench.cpp LIBS korvane_services)
+korvane_bench(services_ads_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/services_ads_bench.cpp LIBS korvane_services korvane_host_lib korvane_pack_lib)

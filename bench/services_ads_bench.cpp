@@ -5,7 +5,6 @@
 // service does not end with one held ad and nothing else left.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/run_stats.h"
 #include "mediation/startup_hook.h"
 #include "platform/engine/application.h"
 #include "platform/engine/asset_manifest.h"
@@ -36,6 +36,7 @@
 #include "services/wrap_services.h"
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
+#include "tools/pack/bundle_writer.h"
 
 namespace {
 
@@ -43,27 +44,20 @@ namespace eng = platform::engine;
 namespace jv = platform::java;
 using Korvane::SDK::AdTapTap;
 
-// Peak resident size of the process so far, in KiB ("VmHWM").
 long PeakResidentKiB() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
+  long peak = -1, current = -1;
+  host::ReadResident(peak, current);
+  return peak;
 }
 
-bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-  int err = 0;
-  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) return false;
-  for (auto& [name, data] : entries) {
-    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-    if (!src || zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-      zip_discard(za);
-      return false;
-    }
+// The packer's own writer makes the bundles.
+bool WriteZip(const std::string& path, const korvane::pack::BundleEntries& entries) {
+  try {
+    korvane::pack::WriteBundle(path, entries);
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
-  return zip_close(za) == 0;
 }
 
 bool Run(platform::lua::Env& env, const std::string& code) {
@@ -143,8 +137,7 @@ void BM_RewardedAdShowCloseCycles(benchmark::State& state) {
       for (auto _ : state) {
         for (int cycle = 1; cycle <= 1000 && failure.empty(); ++cycle) {
           lib->PlanNextShow(plan);
-          if (!Run(*env, "A:Show()") || !stepUntil([&] { return service->isShowing(); }, 5) ||
-              !stepUntil(holding, 50))
+          if (!Run(*env, "A:Show()") || !stepUntil([&] { return service->isShowing(); }, 5) || !stepUntil(holding, 50))
             failure = "cycle " + std::to_string(cycle) + " did not end holding a loaded ad";
           lib->ClearCalls();  // the stand-in's own record of calls
           if (cycle == 100) at100 = PeakResidentKiB();

@@ -1,6 +1,7 @@
 #include "host/run_stats.h"
 
 #include <fmt/format.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -17,11 +18,8 @@
 
 namespace host {
 
-namespace {
-
-// The peak and current resident size (KiB) from one reading of the kernel's
-// counts, so the peak is never below the current size (getrusage's peak is
-// only brought up to date now and then).
+// Both from one reading, so the peak is never below the current size
+// (getrusage's peak is only brought up to date now and then).
 void ReadResident(long& peakKiB, long& currentKiB) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
@@ -29,8 +27,6 @@ void ReadResident(long& peakKiB, long& currentKiB) {
     if (line.rfind("VmRSS:", 0) == 0) currentKiB = std::strtol(line.c_str() + 6, nullptr, 10);
   }
 }
-
-}  // namespace
 
 RunStats TakeRunStats(const App::Game* game) {
   RunStats s;

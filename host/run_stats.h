@@ -23,6 +23,10 @@ struct RunStats {
 
 RunStats TakeRunStats(const App::Game* game);
 
+// The peak and current resident size of the process (KiB) from one reading
+// of the kernel's counts; either is left as it was where it cannot be read.
+void ReadResident(long& peakKiB, long& currentKiB);
+
 // "[Host] stats LABEL frame=N t=S peakRssKiB=... rssKiB=... objects=... ...",
 // one key=value per count.
 std::string StatsLine(const std::string& label, long long frame, double seconds, const RunStats& s);
