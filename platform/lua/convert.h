@@ -33,9 +33,7 @@ namespace detail {
 [[noreturn]] void ThrowNoFunction();
 [[noreturn]] void ThrowOffMainThread();
 [[noreturn]] void ThrowStackOverflow();
-}  // namespace detail
 
-namespace detail {
 // Pushed without allocating, so the push cannot fail; read back leaving
 // nothing on the stack.
 template <class T>
@@ -48,9 +46,7 @@ inline bool OnMainThread() {
   thread_local const std::thread::id self = std::this_thread::get_id();
   return engine::MainThread::Id() == self;
 }
-}  // namespace detail
 
-namespace detail {
 // The state a call runs in, or null once the environment is disposed (the
 // call is then skipped with a warning).
 inline State* EnterCall(const std::shared_ptr<const HeldRef>& ref) {
@@ -69,6 +65,19 @@ inline State* EnterCall(const std::shared_ptr<const HeldRef>& ref) {
   }
   return &st;
 }
+
+// Pushes the message handler, the function and its arguments, and makes the
+// protected call; the handler stays below the results (or the error).
+template <int nres, class... A>
+[[gnu::always_inline]] inline int ProtectedCall(lua_State* L, int ref, A&&... args) {
+  constexpr int n = static_cast<int>(sizeof...(A));
+  if (!lua_checkstack(L, n + 4)) [[unlikely]]
+    ThrowStackOverflow();
+  lua_pushcfunction(L, MessageHandler);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  (PushResult<A&&>(L, std::forward<A>(args)), ...);
+  return lua_pcall(L, n, nres, -(n + 2));
+}
 }  // namespace detail
 
 // Plain values in and out: inlined into the caller, since the work around
@@ -84,17 +93,9 @@ inline R Function::Call(A&&... args) const {
       return R();
     lua_State* L = st->L;
     detail::CallDepth depth(*st);
-    constexpr int n = static_cast<int>(sizeof...(A));
-    constexpr int nres = std::is_void_v<R> ? 0 : 1;
-    // Nothing here fails between the pushes and the call, so the stack is
-    // put back by count instead of by a saved top.
-    if (!lua_checkstack(L, n + 4)) [[unlikely]]
-      detail::ThrowStackOverflow();
-    lua_pushcfunction(L, detail::MessageHandler);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
-    (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
-    // The handler sits below the function and its arguments.
-    int rc = lua_pcall(L, n, nres, -(n + 2));
+    // Nothing fails between the pushes and the call, so the stack is put
+    // back by count instead of by a saved top.
+    int rc = detail::ProtectedCall < std::is_void_v<R> ? 0 : 1 > (L, ref->ref, std::forward<A>(args)...);
     if (rc != LUA_OK) [[unlikely]]
       detail::ThrowScriptError(L, *st, rc, 1);
     if constexpr (std::is_void_v<R>) {
@@ -116,15 +117,9 @@ R Function::CallAny(A&&... args) const {
   if (!st) return R();
   lua_State* L = st->L;
   detail::CallDepth depth(*st);
-  constexpr int n = static_cast<int>(sizeof...(A));
-  constexpr int nres = std::is_void_v<R> ? 0 : 1;
+  // A conversion may fail halfway through the pushes.
   StackGuard guard(L);
-  if (!lua_checkstack(L, n + 4)) [[unlikely]]
-    detail::ThrowStackOverflow();
-  lua_pushcfunction(L, detail::MessageHandler);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref->ref);
-  (detail::PushResult<A&&>(L, std::forward<A>(args)), ...);
-  int rc = lua_pcall(L, n, nres, -(n + 2));
+  int rc = detail::ProtectedCall < std::is_void_v<R> ? 0 : 1 > (L, ref->ref, std::forward<A>(args)...);
   if (rc != LUA_OK) detail::ThrowScriptError(L, *st, rc);
   if constexpr (!std::is_void_v<R>) return detail::ResultFrom<R>(L, -1);
 }
