@@ -140,13 +140,13 @@ struct BaseLink {
   const ClassInfo* cls = nullptr;
 };
 
-// A class reachable through the declared bases, direct or not: the casts
-// that lead there are steps[first, first + count) of the derived class.
+// A class reachable through the declared bases, direct or not, `dist` steps
+// up: the casts that lead there are steps[first, first + dist) of the
+// derived class.
 struct Ancestor {
   const ClassInfo* cls;
   int dist;
   int first;
-  int count;
 };
 
 struct ClassInfo {
@@ -215,7 +215,7 @@ inline void* Upcast(const ClassInfo* from, void* p, const ClassInfo* to, int* di
   }
   for (const Ancestor& a : from->ancestors) {
     if (a.cls != to) continue;
-    for (int i = a.first; i < a.first + a.count; ++i) p = from->steps[i](p);
+    for (int i = a.first; i < a.first + a.dist; ++i) p = from->steps[i](p);
     if (dist) *dist = a.dist;
     return p;
   }

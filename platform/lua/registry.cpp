@@ -67,7 +67,7 @@ void CollectAncestors(ClassInfo& root) {
       if (!known) {
         int first = static_cast<int>(root.steps.size());
         root.steps.insert(root.steps.end(), path.begin(), path.end());
-        root.ancestors.push_back({b.cls, static_cast<int>(path.size()), first, static_cast<int>(path.size())});
+        root.ancestors.push_back({b.cls, static_cast<int>(path.size()), first});
       }
       onPath.push_back(b.cls);
       walk(*b.cls);
