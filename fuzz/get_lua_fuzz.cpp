@@ -1,15 +1,12 @@
 // GetLua on damaged script bundles: the input is the packaged
 // "assets/lua.ab"; every module it holds is looked up, deciphered and its
 // compiled header checked, or refused.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "fuzz/scratch_dir.h"
 #include "platform/engine/application.h"
 #include "platform/engine/bundle.h"
 #include "platform/engine/log.h"
@@ -22,11 +19,7 @@ namespace {
 
 const std::string& Streaming() {
   static const std::string dir = [] {
-    static fs::path root = fs::temp_directory_path() / ("korvane_get_lua_fuzz_" + std::to_string(::getpid()));
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(root, ec);
-    });
+    const fs::path& root = fuzz::ScratchDir("get_lua");
     fs::create_directories(root / "StreamingAssets" / "assets");
     fs::create_directories(root / "Data");
     fs::create_directories(root / "Persistent");
@@ -46,10 +39,7 @@ const std::string& Streaming() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = Streaming() + "/assets/lua.ab";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  fuzz::WriteInput(file, data, size);
   App::ResourceManager::Clear();
   for (const char* module : {"main", "ui.main", "config"}) (void)App::ResourceManager::GetLua(module);
   engine::AssetBundle::UnloadAllAssetBundles(true);
