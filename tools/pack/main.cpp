@@ -69,9 +69,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvane-pack: " << Count(s.modules, "module") << ", " << Count(s.resources, "resource") << ", "
               << Count(s.bundles, "bundle") << " written to " << OneLine(options.output.string()) << "\n";
     return 0;
-  } catch (const korvane::pack::PackError& e) {
-    return Fail(e.what(), 1);
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // PackError, or a failure of the system
     return Fail(e.what(), 1);
   }
 }
