@@ -92,10 +92,6 @@ TEST(SimulatedSections, MalformedSectionsAreRefusedWithLineAndReason) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The host hands the ad library its section: the version it then reports
 // comes from the file.
 TEST(SimulatedSections, TheAdLibraryGetsItsSection) {
