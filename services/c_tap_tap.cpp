@@ -61,10 +61,7 @@ std::string ParseObject(const std::optional<std::string>& args, rapidjson::Docum
 
 // Charge report members; a member of another type reaches the caller.
 std::string ChargeText(const rapidjson::Value& obj, const char* name) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd() || it->value.IsNull()) return "";
-  if (!it->value.IsString()) throw std::runtime_error(fmt::format("ReportCharge: \"{}\" is not a text", name));
-  return std::string(it->value.GetString(), it->value.GetStringLength());
+  return config::Text(obj, name, "ReportCharge");
 }
 
 }  // namespace
@@ -339,52 +336,48 @@ void CTapTap::AskPayment(bool submit, const std::optional<std::string>& args, Fl
     });
   };
   const int64_t a = *amount;
-  // The SDK call itself may raise: answered false like an error it sends.
-  auto raised = [&answer](const char* where, const std::exception& e) {
-    Log::Error(fmt::format("[CTapTap] {} 异常: {}", where, e.what()));
+  // An error the SDK sends, or one its call or answer raises: logged and answered false.
+  auto failed = [answer](const char* where, std::string_view why) {
+    Log::Error(fmt::format("[CTapTap] {} 异常: {}", where, why));
     answer(where, false);
   };
   if (!submit) {
     using Limit = java::StoreResult<std::optional<java::PaymentLimitResult>>;
     try {
       Sdk()->CheckPaymentLimit(
-          a, FirstAnswer<Limit>([a, answer](Limit r) {
+          a, FirstAnswer<Limit>([a, answer, failed](Limit r) {
             try {
               if (r.kind != decltype(r)::Kind::Ok) {
-                Log::Error("[CTapTap] CheckPaymentLimit 异常: " + r.error);
-                return answer("CheckPaymentLimit", false);
+                return failed("CheckPaymentLimit", r.error);
               }
               bool canPay = r.value && r.value->status == 1;
               Log::Info(fmt::format("[CTapTap] CheckPaymentLimit: amount={}, status={}, canPay={}", a,
                                     r.value ? std::to_string(r.value->status) : "", canPay ? "True" : "False"));
               answer("CheckPaymentLimit", canPay);
             } catch (const std::exception& e) {
-              Log::Error(std::string("[CTapTap] CheckPaymentLimit 异常: ") + e.what());
-              answer("CheckPaymentLimit", false);
+              failed("CheckPaymentLimit", e.what());
             }
           }));
     } catch (const std::exception& e) {
-      raised("CheckPaymentLimit", e);
+      failed("CheckPaymentLimit", e.what());
     }
     return;
   }
   using Submit = java::StoreResult<bool>;
   try {
-    Sdk()->SubmitPayment(a, FirstAnswer<Submit>([a, answer](Submit r) {
+    Sdk()->SubmitPayment(a, FirstAnswer<Submit>([a, answer, failed](Submit r) {
                            try {
                              if (r.kind != Submit::Kind::Ok) {
-                               Log::Error("[CTapTap] SubmitPayment 异常: " + r.error);
-                               return answer("SubmitPayment", false);
+                               return failed("SubmitPayment", r.error);
                              }
                              Log::Info(fmt::format("[CTapTap] SubmitPayment 成功: amount={}", a));
                              answer("SubmitPayment", true);
                            } catch (const std::exception& e) {
-                             Log::Error(std::string("[CTapTap] SubmitPayment 异常: ") + e.what());
-                             answer("SubmitPayment", false);
+                             failed("SubmitPayment", e.what());
                            }
                          }));
   } catch (const std::exception& e) {
-    raised("SubmitPayment", e);
+    failed("SubmitPayment", e.what());
   }
 }
 
