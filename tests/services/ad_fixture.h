@@ -7,7 +7,6 @@
 // gets a forwarding bridge (installed before its first use) whose Android
 // bridge is made new for every test.
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +18,6 @@
 #include "mediation/android/android_talvoren_bridge.h"
 #include "mediation/internal.h"
 #include "platform/engine/application.h"
-#include "platform/engine/asset_manifest.h"
 #include "platform/engine/bundle.h"
 #include "platform/java/ad_library.h"
 #include "platform/java/json_object.h"
@@ -118,16 +116,10 @@ class AdServiceTest : public ServicesTest {
 
   // The configuration resource, or none.
   void Config(std::optional<std::string> text) {
-    App::ResourceManager::Clear();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    std::string map = text ? R"({"json/sdk/AdTapTap.json":"assets/sdk.ab"})" : "{}";
-    bundle_fixture::WriteZip(
-        streaming_ + "/assets/ab.ab",
-        {{"AssetBundleManifest.manifest", engine::AssetBundleManifest::Write({{"assets/sdk.ab", {}}})}});
-    bundle_fixture::WriteZip(streaming_ + "/assets/res2ab.ab", {{"Assets/ResDev/res2ab.json", map}});
-    bundle_fixture::WriteZip(streaming_ + "/assets/sdk.ab",
-                             {{"Assets/ResDev/json/sdk/AdTapTap.json", text.value_or("")}});
-    App::ResourceManager::Init();
+    if (text)
+      LoadSdkResources(streaming_, {{"json/sdk/AdTapTap.json", *text}});
+    else
+      LoadSdkResources(streaming_, {});
   }
   static std::shared_ptr<Korvane::SDK::AdTapTap> Service() { return Korvane::SDK::AdTapTap::Instance(); }
   void StepUntil(const std::function<bool()>& done, int frames = 100) {
