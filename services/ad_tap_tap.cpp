@@ -198,18 +198,16 @@ void AdTapTap::AttachEvents(const AdPtr& ad) {
   // Handlers hold the ad and the service weakly: the ad owns them.
   std::weak_ptr<AdTapTap> weak = weak_from_this();
   std::weak_ptr<med::TalvorenRewardVideoAd> weakAd = ad;
-  ad->Shown.Add([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    Log::Info("[AdTapTap] 广告已显示");
-    if (auto e = self->Send("onShow", "")) std::rethrow_exception(e);
-  });
-  ad->Clicked.Add([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    Log::Info("[AdTapTap] 广告被点击");
-    if (auto e = self->Send("onClicked", "")) std::rethrow_exception(e);
-  });
+  auto relay = [weak](const char* line, const char* event) {
+    return [weak, line, event] {
+      auto self = weak.lock();
+      if (!self) return;
+      Log::Info(line);
+      if (auto e = self->Send(event, "")) std::rethrow_exception(e);
+    };
+  };
+  ad->Shown.Add(relay("[AdTapTap] 广告已显示", "onShow"));
+  ad->Clicked.Add(relay("[AdTapTap] 广告被点击", "onClicked"));
   ad->RewardVerified.Add([weak](med::TalvorenRewardVerificationEventArgsPtr args) {
     auto self = weak.lock();
     if (!self || !args) return;
@@ -270,7 +268,6 @@ void AdTapTap::Retry(uint64_t generation) {
 
 void AdTapTap::DropHeldAd() {
   auto ad = std::move(rewardAd_);
-  rewardAd_.reset();
   if (ad) ad->Destroy();
 }
 
