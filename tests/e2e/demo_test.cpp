@@ -24,13 +24,8 @@ class Demo : public GameRun {
     Result packed = Exec(KORVANE_PACK_BIN, {KORVANE_DEMO_DIR, Streaming().string()}, dir_);
     EXPECT_EQ(packed.status, 0) << packed.err;
     fs::copy_file(fs::path(KORVANE_DEMO_DIR) / "sim" / (sim + ".json"), game_ / "simulation.json");
-    fs::path logFile = dir_ / "run.log";
-    last_ = Exec(KORVANE_BIN,
-                 {"run", game_.string(), "--log", logFile.string(), "--platform", "android", "--frames", "3600",
-                  "--pause-at", "75", "--resume-at", "85"},
-                 dir_);
-    EXPECT_EQ(last_.status, 0) << last_.err;
-    std::string log = ReadFile(logFile);
+    std::string log =
+        RunText({"--platform", "android", "--frames", "3600", "--pause-at", "75", "--resume-at", "85"});
     const std::string game = game_.string();
     for (size_t at = log.find(game); at != std::string::npos; at = log.find(game, at))
       log.replace(at, game.size(), "GAME");
@@ -53,10 +48,7 @@ class Demo : public GameRun {
   static void ExpectLog(const std::string& sim, const std::string& log) {
     fs::path expected = fs::path(KORVANE_DEMO_LOGS_DIR) / (sim + ".log");
     if (std::getenv("KORVANE_UPDATE_DEMO_LOGS")) std::ofstream(expected, std::ios::binary) << log;
-    std::vector<std::string> want, got;
-    for (auto& e : ParseLog(ReadFile(expected))) want.push_back(e.level + " " + e.text);
-    for (auto& e : ParseLog(log)) got.push_back(e.level + " " + e.text);
-    EXPECT_EQ(got, want) << "the log of " << sim << " differs from " << expected;
+    EXPECT_EQ(Lines(ParseLog(log)), Lines(ParseLog(ReadFile(expected)))) << "the log of " << sim << " differs from " << expected;
     EXPECT_EQ(log, ReadFile(expected));
   }
 };

@@ -98,14 +98,19 @@ class GameRun : public ::testing::Test {
     ASSERT_EQ(r.status, 0) << r.err;
   }
 
-  // Runs the game, expecting that exit status; the log's entries.
-  std::vector<Entry> Run(std::vector<std::string> options, int status = 0) {
+  // Runs the game, expecting that exit status; the log's text.
+  std::string RunText(const std::vector<std::string>& options, int status = 0) {
     fs::path log = dir_ / "run.log";
     std::vector<std::string> args{"run", game_.string(), "--log", log.string()};
     args.insert(args.end(), options.begin(), options.end());
     last_ = Exec(KORVANE_BIN, args, dir_);
     EXPECT_EQ(last_.status, status) << last_.err;
-    return ParseLog(ReadFile(log));
+    return ReadFile(log);
+  }
+
+  // Runs the game, expecting that exit status; the log's entries.
+  std::vector<Entry> Run(const std::vector<std::string>& options, int status = 0) {
+    return ParseLog(RunText(options, status));
   }
 
   TempDir tmp_;
