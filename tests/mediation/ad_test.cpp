@@ -309,10 +309,6 @@ TEST_F(AdTest, MalformedEventTextsAreDroppedWithOneWarning) {
   EXPECT_TRUE(cap.Texts().empty());
 }
 
-}  // namespace
-
-namespace {
-
 // Reward records reuse freed blocks: one a handler keeps is never reused
 // under it, however many come and go after it.
 TEST_F(AdTest, RewardRecordsAHandlerKeepsStayIntact) {
