@@ -24,8 +24,7 @@ class Demo : public GameRun {
     Result packed = Exec(KORVANE_PACK_BIN, {KORVANE_DEMO_DIR, Streaming().string()}, dir_);
     EXPECT_EQ(packed.status, 0) << packed.err;
     fs::copy_file(fs::path(KORVANE_DEMO_DIR) / "sim" / (sim + ".json"), game_ / "simulation.json");
-    std::string log =
-        RunText({"--platform", "android", "--frames", "3600", "--pause-at", "75", "--resume-at", "85"});
+    std::string log = RunText({"--platform", "android", "--frames", "3600", "--pause-at", "75", "--resume-at", "85"});
     const std::string game = game_.string();
     for (size_t at = log.find(game); at != std::string::npos; at = log.find(game, at))
       log.replace(at, game.size(), "GAME");
@@ -48,7 +47,8 @@ class Demo : public GameRun {
   static void ExpectLog(const std::string& sim, const std::string& log) {
     fs::path expected = fs::path(KORVANE_DEMO_LOGS_DIR) / (sim + ".log");
     if (std::getenv("KORVANE_UPDATE_DEMO_LOGS")) std::ofstream(expected, std::ios::binary) << log;
-    EXPECT_EQ(Lines(ParseLog(log)), Lines(ParseLog(ReadFile(expected)))) << "the log of " << sim << " differs from " << expected;
+    EXPECT_EQ(Lines(ParseLog(log)), Lines(ParseLog(ReadFile(expected))))
+        << "the log of " << sim << " differs from " << expected;
     EXPECT_EQ(log, ReadFile(expected));
   }
 };
