@@ -1,21 +1,20 @@
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "mediation/internal.h"
 #include "mediation/talvoren_ad.h"
 #include "platform/engine/destroy.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/transform.h"
+#include "platform/engine/sync_context.h"
 
 namespace Talvoren::Mediation {
 namespace {
@@ -114,8 +113,10 @@ class EventDocument {
   using Pool = rapidjson::MemoryPoolAllocator<>;
   using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, Pool>;
 
-  EventDocument() : values_(valueBuffer_, sizeof valueBuffer_), stack_(stackBuffer_, sizeof stackBuffer_),
-                    doc_(&values_, kStackCapacity, &stack_) {}
+  EventDocument()
+      : values_(valueBuffer_, sizeof valueBuffer_),
+        stack_(stackBuffer_, sizeof stackBuffer_),
+        doc_(&values_, kStackCapacity, &stack_) {}
   EventDocument(const EventDocument&) = delete;
   EventDocument& operator=(const EventDocument&) = delete;
   Document& doc() { return doc_; }
@@ -175,17 +176,6 @@ bool Parse(std::string_view text, EventDocument& parsed, std::optional<NativeEve
   return true;
 }
 
-// The object the library's messages would reach: an active object of that
-// name anywhere in the scene, hidden ones included, found as the engine
-// finds a message's receiver. An inactive one would never get an event.
-std::shared_ptr<eng::GameObject> FindActive(const std::shared_ptr<eng::GameObject>& go, std::string_view name) {
-  if (!go || go->destroyed() || !go->activeSelf()) return nullptr;
-  if (go->name() == name) return go;
-  for (auto& child : go->transform()->children())
-    if (auto found = FindActive(child->gameObject(), name)) return found;
-  return nullptr;
-}
-
 }  // namespace
 
 class TalvorenAdEventRouter::TalvorenAdEventReceiver final : public eng::Behaviour {
@@ -229,11 +219,11 @@ void TalvorenAdEventRouter::EnsureReceiver() {
     Internal::DispatchToOstrelThread([] { EnsureReceiver(); });
     return;
   }
-  for (auto& root : eng::Scene::AllRootObjects())
-    if (FindActive(root, kTalvorenEventReceiverName)) {
-      r.receiverInitialized.store(true, std::memory_order_release);
-      return;
-    }
+  // Only an active one (hidden ones included) would get the library's events.
+  if (eng::EngineMessages::Receiver(kTalvorenEventReceiverName)) {
+    r.receiverInitialized.store(true, std::memory_order_release);
+    return;
+  }
   auto go = eng::GameObject::Create(kTalvorenEventReceiverName);
   go->set_hideFlags(eng::HideFlags::HideAndDontSave);
   eng::DontDestroyOnLoad(go);
@@ -250,8 +240,7 @@ void TalvorenAdEventRouter::HandleNativeEvent(std::string_view payload) {
     eng::Log::Warning("[Talvoren] Failed to parse native ad event: " + error + "\n" + std::string(payload));
     return;
   }
-  if (!record || !record->handle || record->handle->empty() || !record->eventName || record->eventName->empty())
-    return;
+  if (!record || !record->handle || record->handle->empty() || !record->eventName || record->eventName->empty()) return;
   std::shared_ptr<TalvorenAd> ad;
   {
     auto& r = R();

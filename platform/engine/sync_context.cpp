@@ -1,10 +1,10 @@
 #include "platform/engine/sync_context.h"
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <vector>
-#include <mutex>
 
 #include "platform/engine/error.h"
 #include "platform/engine/lifecycle.h"
@@ -47,7 +47,7 @@ const std::string* Intern(MainQueue& q, std::string_view name) {
   return &*q.names.emplace(name).first;
 }
 
-std::shared_ptr<GameObject> FindReceiver(const std::shared_ptr<GameObject>& go, const std::string& name) {
+std::shared_ptr<GameObject> FindReceiver(const std::shared_ptr<GameObject>& go, std::string_view name) {
   if (go->destroyed() || !go->activeSelf()) return nullptr;
   if (go->name() == name) return go;
   for (auto& k : go->transform()->children())
@@ -57,10 +57,7 @@ std::shared_ptr<GameObject> FindReceiver(const std::shared_ptr<GameObject>& go, 
 }
 
 void Deliver(const std::string& objectName, const std::string& method, const std::string& arg) {
-  // The search runs no callback, so it walks the roots in place.
-  std::shared_ptr<GameObject> target;
-  for (auto& r : detail::Lifecycle::RootList())
-    if ((target = FindReceiver(r, objectName))) break;
+  std::shared_ptr<GameObject> target = EngineMessages::Receiver(objectName);
   if (!target) {
     Log::Warning("Engine message " + method + " to missing object \"" + objectName + "\"");
     return;
@@ -73,6 +70,13 @@ void Deliver(const std::string& objectName, const std::string& method, const std
 }
 
 }  // namespace
+
+std::shared_ptr<GameObject> EngineMessages::Receiver(std::string_view objectName) {
+  // The search runs no callback, so it walks the roots in place.
+  for (auto& r : detail::Lifecycle::RootList())
+    if (auto target = FindReceiver(r, objectName)) return target;
+  return nullptr;
+}
 
 void SynchronizationContext::Post(std::function<void()> work) {
   if (!work) return;

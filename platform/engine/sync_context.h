@@ -3,10 +3,13 @@
 // messages share one queue, run in posting order in the first phase of the
 // next frame; work posted while the queue drains waits for the frame after.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform::engine {
+
+class GameObject;
 
 class SynchronizationContext {
  public:
@@ -37,6 +40,8 @@ class EngineMessages {
   // object or handler is logged as a warning.
   // Costs no allocation beyond `arg` once the two names have been seen.
   static void Send(std::string_view objectName, std::string_view method, std::string arg);
+  // The object a message to `objectName` would reach now, or null.
+  static std::shared_ptr<GameObject> Receiver(std::string_view objectName);
 };
 
 namespace detail {
