@@ -50,6 +50,17 @@ class LogToFileTest : public ::testing::Test {
     return out;
   }
 
+  // Once the failure is gone: a new run of `log` writes its record.
+  void ExpectANewRunWritesAgain(LogToFile& log) {
+    log.Init();
+    log.SetEnableLogFile(true);
+    Log::Info("kept");
+    log.Stop();
+    const auto records = Records(log.logFileName());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].find("Message: kept"), std::string::npos);
+  }
+
   TempDir dir_;
 };
 
@@ -150,13 +161,7 @@ TEST_F(LogToFileTest, AFailingDiskDropsWithOneWarningAndRecovers) {
   EXPECT_EQ(cap.Count("LogToFile: cannot write '" + log.logFileName() + "': No such file or directory"), 1u);
 
   fs::create_directories(folder);
-  log.Init();
-  log.SetEnableLogFile(true);
-  Log::Info("kept");
-  log.Stop();
-  const auto records = Records(log.logFileName());
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_NE(records[0].find("Message: kept"), std::string::npos);
+  ExpectANewRunWritesAgain(log);
 }
 
 // A disk that fills up under the writer: records are dropped with one
@@ -181,13 +186,7 @@ TEST_F(LogToFileTest, AFullDiskDropsWithOneWarningAndRecovers) {
             1u);
 
   fs::remove(log.logFileName());
-  log.Init();
-  log.SetEnableLogFile(true);
-  Log::Info("kept");
-  log.Stop();
-  const auto records = Records(log.logFileName());
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_NE(records[0].find("Message: kept"), std::string::npos);
+  ExpectANewRunWritesAgain(log);
 }
 
 TEST_F(LogToFileTest, AFullQueueDropsWithOneWarningWithoutWaiting) {
