@@ -113,12 +113,7 @@ void MyScrollRect::UpdateRawBounds() {
 
 void MyScrollRect::UpdateBounds() {
   UpdateRawBounds();
-  if (IsNull(m_Content)) return;
-  Vector3 size = m_ContentBounds.size();
-  Vector3 centre = m_ContentBounds.center;
-  platform::ui::scroll::AdjustBounds(m_ViewBounds, m_Content->pivot(), size, centre);
-  m_ContentBounds.set_size(size);
-  m_ContentBounds.center = centre;
+  if (!IsNull(m_Content)) platform::ui::scroll::AdjustBounds(m_ViewBounds, m_Content->pivot(), m_ContentBounds);
 }
 
 MyScrollRect::Bounds MyScrollRect::GetBounds() {
@@ -188,13 +183,9 @@ void MyScrollRect::OnDrag(PointerEventData& eventData) {
   UpdateBounds();
 
   Vector2 position = m_ContentStartPosition + (local - m_PointerStartLocalCursor) * m_ScrollFactor;
-  Vector2 offset = CalculateOffset(position - m_Content->anchoredPosition());
-  position += offset;
-  if (m_MovementType == MovementType::Elastic) {
-    if (offset.x != 0) position.x -= RubberDelta(offset.x, m_ViewBounds.size().x);
-    if (offset.y != 0) position.y -= RubberDelta(offset.y, m_ViewBounds.size().y);
-  }
-  SetContentAnchoredPosition(position);
+  const Vector2 offset = CalculateOffset(position - m_Content->anchoredPosition());
+  SetContentAnchoredPosition(
+      platform::ui::scroll::DragPosition(position, offset, m_MovementType == MovementType::Elastic, m_ViewBounds));
 }
 
 void MyScrollRect::OnScroll(PointerEventData& data) {
@@ -268,10 +259,9 @@ void MyScrollRect::SetNormalizedPosition(float value, int axis) {
   EnsureLayoutHasRebuilt();
   UpdateBounds();
   if (IsNull(m_Content)) return;  // a forced layout may have taken it
-  float hidden = Axis(m_ContentBounds.size(), axis) - Axis(m_ViewBounds.size(), axis);
-  float target_min = Axis(m_ViewBounds.min(), axis) - value * hidden;
   Vector3 local = m_Content->localPosition();
-  float new_coord = Axis(local, axis) + target_min - Axis(m_ContentBounds.min(), axis);
+  float new_coord =
+      platform::ui::scroll::NormalizedCoord(m_ViewBounds, m_ContentBounds, Axis(local, axis), value, axis);
   if (std::fabs(Axis(local, axis) - new_coord) > 0.01f) {
     SetAxis(local, axis, new_coord);
     m_Content->SetLocalPosition(local);

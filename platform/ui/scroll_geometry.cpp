@@ -37,6 +37,14 @@ void AdjustBounds(const Bounds& viewBounds, Vector2 contentPivot, Vector3& conte
   }
 }
 
+void AdjustBounds(const Bounds& viewBounds, Vector2 contentPivot, Bounds& contentBounds) {
+  Vector3 size = contentBounds.size();
+  Vector3 centre = contentBounds.center;
+  AdjustBounds(viewBounds, contentPivot, size, centre);
+  contentBounds.set_size(size);
+  contentBounds.center = centre;
+}
+
 Vector2 Offset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal, bool vertical, bool restricted,
                Vector2 delta) {
   Vector2 offset{};
@@ -76,6 +84,21 @@ float NormalizedPosition(const Bounds& view, const Bounds& content, int axis) {
   float vmin = Axis(view.min(), axis), cmin = Axis(content.min(), axis);
   if (csize <= vsize || Mathf::Approximately(csize, vsize)) return vmin > cmin ? 1.0f : 0.0f;
   return (vmin - cmin) / (csize - vsize);
+}
+
+float NormalizedCoord(const Bounds& view, const Bounds& content, float coord, float value, int axis) {
+  float hidden = Axis(content.size(), axis) - Axis(view.size(), axis);
+  float target_min = Axis(view.min(), axis) - value * hidden;
+  return coord + target_min - Axis(content.min(), axis);
+}
+
+Vector2 DragPosition(Vector2 position, Vector2 offset, bool elastic, const Bounds& view) {
+  position += offset;
+  if (elastic) {
+    if (offset.x != 0) position.x -= RubberDelta(offset.x, view.size().x);
+    if (offset.y != 0) position.y -= RubberDelta(offset.y, view.size().y);
+  }
+  return position;
 }
 
 Vector2 WheelDelta(Vector2 delta, bool horizontal, bool vertical) {

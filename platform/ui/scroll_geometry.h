@@ -24,6 +24,8 @@ Bounds ContentBounds(const RectTransform& view, const RectTransform& content, st
 // by its pivot.
 void AdjustBounds(const Bounds& viewBounds, engine::Vector2 contentPivot, engine::Vector3& contentSize,
                   engine::Vector3& contentPos);
+// The same on the content's box itself.
+void AdjustBounds(const Bounds& viewBounds, engine::Vector2 contentPivot, Bounds& contentBounds);
 // The correction that brings content moved by `delta` back inside the
 // view; zero when `restricted` is false.
 engine::Vector2 Offset(const Bounds& viewBounds, const Bounds& contentBounds, bool horizontal, bool vertical,
@@ -34,6 +36,12 @@ float RubberDelta(float overStretching, float viewSize);
 // does not overflow gives 1 when the view's edge lies past the content's,
 // else 0.
 float NormalizedPosition(const Bounds& view, const Bounds& content, int axis);
+// The content's local coordinate on `axis`, now `coord`, that puts it at
+// normalized position `value`.
+float NormalizedCoord(const Bounds& view, const Bounds& content, float coord, float value, int axis);
+// Where a drag puts the content: `position` moved by `offset` back inside
+// the view, or, when elastic, let past the edge by the rubber band.
+engine::Vector2 DragPosition(engine::Vector2 position, engine::Vector2 offset, bool elastic, const Bounds& view);
 
 // A scroll wheel's delta as content movement: wheel down moves the content
 // up, and a view that scrolls on one axis takes the larger part on it.

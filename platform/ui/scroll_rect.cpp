@@ -94,13 +94,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   UpdateBounds();
 
   Vector2 position = content_start_position_ + (local - pointer_start_local_cursor_);
-  Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
-  position += offset;
-  if (movement_type_ == MovementType::Elastic) {
-    if (offset.x != 0) position.x -= RubberDelta(offset.x, view_bounds_.size().x);
-    if (offset.y != 0) position.y -= RubberDelta(offset.y, view_bounds_.size().y);
-  }
-  SetContentAnchoredPosition(position);
+  const Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
+  SetContentAnchoredPosition(
+      scroll::DragPosition(position, offset, movement_type_ == MovementType::Elastic, view_bounds_));
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -169,10 +165,8 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
   EnsureLayoutHasRebuilt();
   UpdateBounds();
   if (IsNull(content_)) return;
-  float hidden = Axis(content_bounds_.size(), axis) - Axis(view_bounds_.size(), axis);
-  float target_min = Axis(view_bounds_.min(), axis) - value * hidden;
   Vector3 local = content_->localPosition();
-  float new_coord = Axis(local, axis) + target_min - Axis(content_bounds_.min(), axis);
+  float new_coord = scroll::NormalizedCoord(view_bounds_, content_bounds_, Axis(local, axis), value, axis);
   if (std::fabs(Axis(local, axis) - new_coord) > 0.01f) {
     SetAxis(local, axis, new_coord);
     content_->SetLocalPosition(local);
@@ -189,12 +183,7 @@ void ScrollRect::UpdateBounds() {
     view_bounds_ = Bounds();
   }
   content_bounds_ = GetBounds();
-  if (IsNull(content_)) return;
-  Vector3 size = content_bounds_.size();
-  Vector3 centre = content_bounds_.center;
-  AdjustBounds(view_bounds_, content_->pivot(), size, centre);
-  content_bounds_.set_size(size);
-  content_bounds_.center = centre;
+  if (!IsNull(content_)) scroll::AdjustBounds(view_bounds_, content_->pivot(), content_bounds_);
 }
 
 void ScrollRect::AdjustBounds(const Bounds& viewBounds, Vector2 contentPivot, Vector3& contentSize,
