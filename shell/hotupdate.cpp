@@ -82,7 +82,6 @@ std::string ReadFailure(const std::string& path, int err) {
   return std::string(kind) + ": " + std::strerror(err) + ": '" + path + "'";
 }
 
-
 }  // namespace
 
 std::string DecodeTextBytes(std::string_view bytes) {
