@@ -17,13 +17,7 @@
 #include "platform/java/ad_library.h"
 #include "platform/java/interop.h"
 #include "platform/java/json_object.h"
-
-namespace platform::java {
-inline void PrintTo(const JavaRegistry::LiveCounts& c, std::ostream* os) {
-  *os << "{classHandles " << c.classHandles << ", objectReferences " << c.objectReferences << ", proxies "
-      << c.proxies << "}";
-}
-}  // namespace platform::java
+#include "tests/platform_java/live_counts.h"
 
 namespace mediation_test {
 

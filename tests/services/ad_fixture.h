@@ -26,14 +26,8 @@
 #include "shell/loom.h"
 #include "shell/resource_manager.h"
 #include "tests/platform_engine/bundle_fixture.h"
+#include "tests/platform_java/live_counts.h"
 #include "tests/services/services_fixture.h"
-
-namespace platform::java {
-inline void PrintTo(const JavaRegistry::LiveCounts& c, std::ostream* os) {
-  *os << "{classHandles " << c.classHandles << ", objectReferences " << c.objectReferences << ", proxies "
-      << c.proxies << "}";
-}
-}  // namespace platform::java
 
 namespace services_test {
 
